@@ -1,0 +1,23 @@
+#include "app/ajustes.h"
+
+#include "app/ajustes_build.h"
+
+namespace ajustes {
+
+QString nombreClub() {
+    return QStringLiteral(BURNALEDA_CLUB_NAME);
+}
+QString idClub() {
+    return QStringLiteral(BURNALEDA_CLUB_ID);
+}
+QString direccionClub() {
+    return QStringLiteral(BURNALEDA_CLUB_URL);
+}
+QString direccionDatos() {
+    return QStringLiteral(BURNALEDA_DATA_URL);
+}
+QString agenteUsuario() {
+    return QStringLiteral(BURNALEDA_USER_AGENT);
+}
+
+} // namespace ajustes

@@ -1,0 +1,49 @@
+#include "app/barratitulo.h"
+
+#include "app/imagen.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
+
+BarraTitulo::BarraTitulo(const QString &titulo, bool conAtras, QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("barraTitulo"));
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+    auto *fila = new QHBoxLayout(this);
+    fila->setContentsMargins(8, 6, 12, 6);
+    if (conAtras) {
+        _atras = new QToolButton(this);
+        _atras->setObjectName(QStringLiteral("botonAtras"));
+        _atras->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+        _atras->setIconSize({24, 24});
+        _atras->setAutoRaise(true);
+        _atras->setAccessibleName(QStringLiteral("Atrás"));
+        _atras->setToolTip(QStringLiteral("Atrás"));
+        _atras->setShortcut(QKeySequence::Back);
+        connect(_atras, &QToolButton::clicked, this, &BarraTitulo::atras);
+        fila->addWidget(_atras);
+    }
+    _titulo = new QLabel(titulo, this);
+    _titulo->setObjectName(QStringLiteral("titulo"));
+    QFont f = _titulo->font();
+    f.setPixelSize(20);
+    f.setWeight(QFont::Medium);
+    _titulo->setFont(f);
+    fila->addWidget(_titulo, 1);
+}
+
+void BarraTitulo::fijaTitulo(const QString &titulo) {
+    _titulo->setText(titulo);
+}
+
+void BarraTitulo::ponEscudo() {
+    if (_escudo)
+        return;
+    _escudo = new QLabel(this);
+    _escudo->setObjectName(QStringLiteral("escudo"));
+    _escudo->setAccessibleName(QStringLiteral("Escudo del club"));
+    _escudo->setPixmap(imagenAjustada(QStringLiteral("escudo.png"), {40, 40}, devicePixelRatioF()));
+    layout()->addWidget(_escudo);
+}

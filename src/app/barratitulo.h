@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+
+// A page's title bar: an optional back button, the title at the start and an optional
+// image (the club crest) at the end.
+class BarraTitulo final : public QWidget {
+    Q_OBJECT
+public:
+    explicit BarraTitulo(const QString &titulo, bool conAtras, QWidget *parent = nullptr);
+
+    void fijaTitulo(const QString &titulo);
+    // The club crest at the end of the bar.
+    void ponEscudo();
+    QToolButton *botonAtras() const { return _atras; }
+
+Q_SIGNALS:
+    void atras();
+
+private:
+    QToolButton *_atras = nullptr;
+    QLabel *_titulo = nullptr;
+    QLabel *_escudo = nullptr;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+// An application image ("assets/images/<nombre>") scaled to fit `caja` (logical pixels) with
+// its proportions kept, sharp at the screen's device pixel ratio.
+QPixmap imagenAjustada(const QString &nombre, QSize caja, qreal dpr);
+
+// The same for an image already in memory.
+QPixmap ajusta(const QPixmap &original, QSize caja, qreal dpr);

@@ -1,0 +1,77 @@
+#include "app/tema.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyleFactory>
+#include <QWidget>
+
+void EstiloTexto::aplica(QWidget *w) const {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    w->setPalette(p);
+    if (tamano > 0) {
+        QFont f = w->font();
+        f.setPixelSize(tamano);
+        w->setFont(f);
+    }
+}
+
+const EstiloTexto &sectionStyle() {
+    static const EstiloTexto estilo{colorResaltado, 24};
+    return estilo;
+}
+
+const EstiloTexto &sectionParStyle() {
+    static const EstiloTexto estilo{colorResaltado, 18};
+    return estilo;
+}
+
+const EstiloTexto &subsectionParStyle() {
+    static const EstiloTexto estilo{colorResaltado, 0};
+    return estilo;
+}
+
+void aplicaTema(QApplication &app) {
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QColor fondo(0x30, 0x30, 0x30);
+    const QColor tarjeta(0x42, 0x42, 0x42);
+    const QColor base(0x21, 0x21, 0x21);
+    const QColor texto(Qt::white);
+    const QColor apagado(0x9E, 0x9E, 0x9E);
+
+    QPalette p;
+    p.setColor(QPalette::Window, fondo);
+    p.setColor(QPalette::WindowText, texto);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, tarjeta);
+    p.setColor(QPalette::ToolTipBase, tarjeta);
+    p.setColor(QPalette::ToolTipText, texto);
+    p.setColor(QPalette::PlaceholderText, apagado);
+    p.setColor(QPalette::Text, texto);
+    p.setColor(QPalette::Button, tarjeta);
+    p.setColor(QPalette::ButtonText, texto);
+    p.setColor(QPalette::BrightText, colorResaltado);
+    p.setColor(QPalette::Light, QColor(0x61, 0x61, 0x61));
+    p.setColor(QPalette::Midlight, QColor(0x52, 0x52, 0x52));
+    p.setColor(QPalette::Mid, QColor(0x38, 0x38, 0x38));
+    p.setColor(QPalette::Dark, QColor(0x1A, 0x1A, 0x1A));
+    p.setColor(QPalette::Shadow, Qt::black);
+    p.setColor(QPalette::Highlight, QColor::fromRgba(tonosPrimario[5]));
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    p.setColor(QPalette::Link, QColor::fromRgba(tonosPrimario[5]));
+    p.setColor(QPalette::LinkVisited, QColor::fromRgba(tonosPrimario[7]));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, apagado);
+    p.setColor(QPalette::Disabled, QPalette::Text, apagado);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, apagado);
+    app.setPalette(p);
+}
+
+void escalaTexto(QWidget *w, double factor) {
+    QFont f = w->font();
+    if (f.pixelSize() > 0)
+        f.setPixelSize(qRound(f.pixelSize() * factor));
+    else
+        f.setPointSizeF(f.pointSizeF() * factor);
+    w->setFont(f);
+}

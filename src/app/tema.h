@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+
+class QApplication;
+class QWidget;
+
+// The highlight colour: own team, selector labels, chart, headings.
+inline const QColor colorResaltado{0xFF, 0xEB, 0x3B};
+
+// Shades 50, 100, ..., 900 of the yellow primary colour family.
+inline constexpr unsigned int tonosPrimario[] = {0xFFFFFDE7, 0xFFFFF9C4, 0xFFFFF59D, 0xFFFFF176,
+                                                 0xFFFFEE58, 0xFFFFEB3B, 0xFFFDD835, 0xFFFBC02D,
+                                                 0xFFF9A825, 0xFFF57F17};
+
+// A heading style: a colour and, unless zero, a size in logical pixels; all else is inherited.
+struct EstiloTexto {
+    QColor color;
+    int tamano = 0;
+
+    void aplica(QWidget *w) const;
+};
+
+const EstiloTexto &sectionStyle();       // team page sections
+const EstiloTexto &sectionParStyle();    // match page sections
+const EstiloTexto &subsectionParStyle(); // sub-headings inside them
+
+// Dark Fusion appearance with the yellow primary family, whatever the desktop prefers.
+void aplicaTema(QApplication &app);
+
+// Scales a widget's font to `factor` times the normal text size.
+void escalaTexto(QWidget *w, double factor);

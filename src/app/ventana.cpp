@@ -1,0 +1,45 @@
+#include "app/ventana.h"
+
+#include "app/ajustes.h"
+
+#include <QStackedWidget>
+
+Ventana::Ventana(QWidget *parent) : QMainWindow(parent), _pila(new QStackedWidget(this)) {
+    setWindowTitle(ajustes::nombreClub());
+    setCentralWidget(_pila);
+    resize(1000, 800);
+}
+
+void Ventana::push(QWidget *pagina) {
+    _pila->addWidget(pagina);
+    _pila->setCurrentWidget(pagina);
+    pagina->setFocus();
+}
+
+void Ventana::replaceTop(QWidget *pagina) {
+    QWidget *anterior = paginaActual();
+    push(pagina);
+    if (anterior) {
+        _pila->removeWidget(anterior);
+        anterior->deleteLater();
+    }
+}
+
+void Ventana::pop() {
+    // The home page stays at the bottom.
+    if (_pila->count() <= 1)
+        return;
+    QWidget *arriba = paginaActual();
+    _pila->removeWidget(arriba);
+    arriba->deleteLater();
+    _pila->setCurrentIndex(_pila->count() - 1);
+    if (QWidget *w = paginaActual())
+        w->setFocus();
+}
+
+QWidget *Ventana::paginaActual() const {
+    return _pila->currentWidget();
+}
+int Ventana::paginas() const {
+    return _pila->count();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QStackedWidget;
+
+// The one window: a stack of pages. Pages say what the user asked for; the navigation that
+// owns the window decides where to go.
+class Ventana final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Ventana(QWidget *parent = nullptr);
+
+    void push(QWidget *pagina);
+    void replaceTop(QWidget *pagina);
+    void pop();
+
+    QWidget *paginaActual() const;
+    int paginas() const;
+
+private:
+    QStackedWidget *_pila;
+};

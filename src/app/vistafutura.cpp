@@ -1,0 +1,63 @@
+#include "app/vistafutura.h"
+
+#include "app/indicadorprogreso.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+VistaFutura::VistaFutura(QWidget *parent) : QStackedWidget(parent) {
+    auto *carga = new QWidget(this);
+    auto *columna = new QVBoxLayout(carga);
+    columna->addWidget(new IndicadorProgreso(carga), 0, Qt::AlignCenter);
+    fijaCarga(carga);
+
+    _error = new QLabel(this);
+    _error->setObjectName(QStringLiteral("textoError"));
+    _error->setWordWrap(true);
+    _error->setAlignment(Qt::AlignCenter);
+    _error->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    _error->setFocusPolicy(Qt::StrongFocus);
+    _error->setMargin(16);
+    addWidget(_error);
+
+    fijaDatos(new QWidget(this));
+    muestraCarga();
+}
+
+void VistaFutura::fijaCarga(QWidget *carga) {
+    if (_carga) {
+        removeWidget(_carga);
+        _carga->deleteLater();
+    }
+    _carga = carga;
+    insertWidget(0, _carga);
+}
+
+void VistaFutura::fijaDatos(QWidget *datos) {
+    const bool visible = _datos && currentWidget() == _datos;
+    if (_datos) {
+        removeWidget(_datos);
+        _datos->deleteLater();
+    }
+    _datos = datos;
+    addWidget(_datos);
+    if (visible)
+        setCurrentWidget(_datos);
+}
+
+void VistaFutura::muestraCarga() {
+    setCurrentWidget(_carga);
+}
+void VistaFutura::muestraDatos() {
+    setCurrentWidget(_datos);
+}
+
+void VistaFutura::muestraError(const QString &texto) {
+    _error->setText(texto);
+    _error->setAccessibleName(texto);
+    setCurrentWidget(_error);
+}
+
+QString VistaFutura::textoError() const {
+    return _error->text();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/resultado.h"
+
+#include <QStackedWidget>
+
+#include <QCoroTask>
+
+class QLabel;
+
+// Follows a deferred result: a loading view until it completes, then the data view or the
+// error's text. Only the load started last counts; earlier ones complete unseen.
+class VistaFutura final : public QStackedWidget {
+    Q_OBJECT
+public:
+    explicit VistaFutura(QWidget *parent = nullptr);
+
+    void fijaCarga(QWidget *carga);
+    void fijaDatos(QWidget *datos);
+
+    void muestraCarga();
+    void muestraDatos();
+    void muestraError(const QString &texto);
+    QString textoError() const;
+
+    // Follows `tarea`; `alCompletar(valor)` runs when it completes and is still the newest.
+    // The view is not switched to loading: callers that want it call muestraCarga().
+    template <typename T, typename F> void sigue(QCoro::Task<T> tarea, F alCompletar) {
+        const quint64 turno = ++_ultima;
+        QCoro::connect(capturar(std::move(tarea)), this,
+                       [this, turno, f = std::move(alCompletar)](Resultado<T> r) {
+                           if (turno != _ultima)
+                               return;
+                           if (r.ok())
+                               f(*r.valor);
+                           else
+                               muestraError(r.error);
+                       });
+    }
+
+private:
+    QWidget *_carga = nullptr;
+    QWidget *_datos = nullptr;
+    QLabel *_error = nullptr;
+    quint64 _ultima = 0;
+};

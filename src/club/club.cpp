@@ -1,0 +1,83 @@
+#include "club/club.h"
+
+#include "app/ajustes.h"
+#include "app/preferencias.h"
+#include "service/peticion.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+Club velmor;
+
+Club::Club() : nombreClub(ajustes::nombreClub()), idClub(ajustes::idClub()) {}
+
+bool Club::setEquipos(const QString &texto) {
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(texto.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray()) {
+        equipos = QJsonArray();
+        return false;
+    }
+    equipos = doc.array();
+    return true;
+}
+
+QJsonObject Club::equipo(const QString &id) const {
+    // Decoded values compare by kind too: a number never equals the text.
+    const QJsonValue buscado(id);
+    for (const QJsonValue &e : equipos)
+        if (e.toObject().value(QLatin1String("id_equipo")) == buscado)
+            return e.toObject();
+    return {};
+}
+
+void Club::setEqp(const QString &idEquipoElegido, const QString &idGrupoElegido) {
+    idEquipo = idEquipoElegido;
+    idGrupo = idGrupoElegido;
+    nombre.clear();
+    cmpnom.clear();
+    const QJsonValue buscado(idEquipo);
+    for (const QJsonValue &e : equipos) {
+        const QJsonObject entrada = e.toObject();
+        if (entrada.value(QLatin1String("id_equipo")) != buscado)
+            continue;
+        nombre = entrada.value(QLatin1String("nombre")).toString();
+        competiciones = entrada.value(QLatin1String("competiciones")).toArray();
+        const QJsonValue grupo(idGrupo);
+        for (const QJsonValue &c : std::as_const(competiciones)) {
+            if (c.toObject().value(QLatin1String("id_grupo")) == grupo) {
+                cmpnom = c.toObject().value(QLatin1String("cmpnom")).toString();
+                break;
+            }
+        }
+        return;
+    }
+}
+
+QCoro::Task<Club *> fetchClub() {
+    Club &club = velmor;
+    club.lastEqp = preferencias::texto(club.claveUltimoEquipo());
+    club.favoritos = preferencias::lista(club.claveFavoritos());
+
+    const Respuesta respuesta = co_await postServer(
+        ajustes::direccionClub() + QStringLiteral("?club=") + club.idClub, QString());
+    club.estado = 2;
+    if (respuesta.estado != 200)
+        co_return &club;
+    club.estado = 1;
+    if (club.setEquipos(respuesta.texto()))
+        club.estado = 0;
+    // A body that is not a team list says nothing about which teams exist: the stored
+    // favourites are kept as they are.
+    if (club.estado != 0)
+        co_return &club;
+
+    QStringList desaparecidos;
+    for (const QString &id : std::as_const(club.favoritos))
+        if (club.equipo(id).isEmpty())
+            desaparecidos << id;
+    for (const QString &id : std::as_const(desaparecidos))
+        club.favoritos.removeOne(id);
+    preferencias::escribe(club.claveFavoritos(), club.favoritos);
+    co_return &club;
+}

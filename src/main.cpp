@@ -1,0 +1,19 @@
+#include "app/tema.h"
+#include "app/ventana.h"
+#include "club/club.h"
+
+#include <QApplication>
+#include <QLocale>
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("burnaleda"));
+    QApplication::setOrganizationName(QStringLiteral("burnaleda"));
+    QApplication::setApplicationDisplayName(velmor.nombreClub);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    aplicaTema(app);
+
+    Ventana ventana;
+    ventana.show();
+    return app.exec();
+}

@@ -1,0 +1,160 @@
+#include "service/peticion.h"
+
+#include "app/ajustes.h"
+#include "app/errores.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QUrl>
+
+#include <QCoroNetworkReply>
+
+#include <memory>
+
+namespace {
+
+struct BorradoDiferido {
+    void operator()(QObject *o) const {
+        if (o)
+            o->deleteLater();
+    }
+};
+
+enum class Juego { Utf8, Latin1, Ascii };
+
+Juego juegoDeCaracteres(QByteArrayView contentType) {
+    QByteArrayView charset;
+    const QList<QByteArray> partes = contentType.toByteArray().split(';');
+    for (qsizetype i = 1; i < partes.size(); ++i) {
+        const QByteArray parte = partes[i].trimmed();
+        const qsizetype igual = parte.indexOf('=');
+        if (igual < 0 || parte.left(igual).trimmed().toLower() != "charset")
+            continue;
+        QByteArray valor = parte.mid(igual + 1).trimmed();
+        if (valor.size() >= 2 && valor.startsWith('"') && valor.endsWith('"'))
+            valor = valor.mid(1, valor.size() - 2);
+        const QByteArray nombre = valor.toLower();
+        static const QByteArrayView utf8[] = {"utf-8", "csutf8"};
+        static const QByteArrayView ascii[] = {
+            "us-ascii",  "iso-ir-6", "ansi_x3.4-1968", "ansi_x3.4-1986", "iso_646.irv:1991",
+            "iso646-us", "us",       "ibm367",         "cp367",          "csascii"};
+        for (auto n : utf8)
+            if (nombre == n)
+                return Juego::Utf8;
+        for (auto n : ascii)
+            if (nombre == n)
+                return Juego::Ascii;
+        // ISO-8859-1 and its aliases, and every unknown name, read as Latin-1.
+        return Juego::Latin1;
+    }
+    return Juego::Latin1;
+}
+
+// Network-layer failures end the load; an HTTP error status is still a reply.
+bool esRespuesta(QNetworkReply::NetworkError error) {
+    const int codigo = error;
+    return codigo == 0 || (codigo >= 200 && codigo < 300) || (codigo >= 400 && codigo < 500);
+}
+
+int tiempoMaximoMs = ajustes::tiempoMaximoMs;
+
+} // namespace
+
+void fijaTiempoMaximoMs(int ms) {
+    tiempoMaximoMs = ms;
+}
+
+QByteArray Respuesta::cabecera(QByteArrayView nombre) const {
+    for (const auto &[clave, valor] : cabeceras)
+        if (clave.compare(nombre, Qt::CaseInsensitive) == 0)
+            return valor;
+    return {};
+}
+
+QString Respuesta::texto() const {
+    return decodificaCuerpo(cuerpo, cabecera("Content-Type"));
+}
+
+QString decodificaCuerpo(const QByteArray &cuerpo, QByteArrayView contentType) {
+    switch (juegoDeCaracteres(contentType)) {
+    case Juego::Latin1:
+        return QString::fromLatin1(cuerpo);
+    case Juego::Ascii:
+        for (char c : cuerpo)
+            if (static_cast<unsigned char>(c) > 127)
+                throw ErrorFormato(QStringLiteral(
+                    "Error de formato: la respuesta tiene bytes que no son US-ASCII"));
+        return QString::fromLatin1(cuerpo);
+    case Juego::Utf8: {
+        QStringDecoder decodificador(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString texto = decodificador.decode(cuerpo);
+        if (decodificador.hasError())
+            throw ErrorFormato(
+                QStringLiteral("Error de formato: la respuesta no es texto UTF-8 válido"));
+        return texto;
+    }
+    }
+    return {};
+}
+
+QString valorFormulario(const QString &valor) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(valor));
+}
+
+QString direccionEndpoint(QStringView endpoint) {
+    return ajustes::direccionDatos() + u'/' + endpoint;
+}
+
+QCoro::Task<Respuesta> postServer(QString direccion, QString cuerpo) {
+    QNetworkRequest peticion{QUrl(direccion)};
+    peticion.setRawHeader("Content-type", "application/x-www-form-urlencoded; charset=UTF-8");
+    peticion.setRawHeader("User-agent", ajustes::agenteUsuario().toUtf8());
+    // A redirected POST must not come back as a GET: 3xx is handed to the caller as a status.
+    peticion.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                          QNetworkRequest::ManualRedirectPolicy);
+    peticion.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    peticion.setTransferTimeout(tiempoMaximoMs);
+
+    // One client per request: its connection closes with it.
+    std::unique_ptr<QNetworkAccessManager, BorradoDiferido> cliente(new QNetworkAccessManager);
+    std::unique_ptr<QNetworkReply, BorradoDiferido> respuesta(
+        cliente->post(peticion, cuerpo.toUtf8()));
+
+    auto motivo = std::make_shared<QString>();
+    QNetworkReply *r = respuesta.get();
+    QObject::connect(r, &QNetworkReply::downloadProgress, r, [r, motivo](qint64 recibido, qint64) {
+        if (recibido > ajustes::tamanoMaximoRespuesta && motivo->isEmpty()) {
+            *motivo = QStringLiteral("La respuesta del servidor es demasiado grande");
+            r->abort();
+        }
+    });
+    // The transfer time-out ends a silent server; this ends one that trickles bytes forever.
+    auto *plazo = new QTimer(r);
+    plazo->setSingleShot(true);
+    QObject::connect(plazo, &QTimer::timeout, r, [r, motivo] {
+        if (motivo->isEmpty())
+            *motivo = QStringLiteral("El servidor no responde a tiempo");
+        r->abort();
+    });
+    plazo->start(3 * tiempoMaximoMs);
+
+    co_await r;
+
+    const QVariant estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!motivo->isEmpty())
+        throw ErrorRed(*motivo);
+    if (r->error() == QNetworkReply::OperationCanceledError ||
+        r->error() == QNetworkReply::TimeoutError)
+        throw ErrorRed(QStringLiteral("El servidor no responde a tiempo"));
+    if (!estado.isValid() || !esRespuesta(r->error()))
+        throw ErrorRed(r->errorString());
+
+    Respuesta resultado;
+    resultado.estado = estado.toInt();
+    resultado.cabeceras = r->rawHeaderPairs();
+    resultado.cuerpo = r->readAll();
+    co_return resultado;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <QCoroTask>
+
+// A reply as the loads see it: status, headers and the raw body.
+struct Respuesta {
+    int estado = 0;
+    QList<QPair<QByteArray, QByteArray>> cabeceras;
+    QByteArray cuerpo;
+
+    // Header value by name, compared without regard to case; empty when absent.
+    QByteArray cabecera(QByteArrayView nombre) const;
+    // The body decoded strictly in the charset of the Content-Type header; throws ErrorFormato.
+    QString texto() const;
+};
+
+// POSTs `cuerpo` (UTF-8) to `direccion` with the two fixed headers, on a client of its own.
+// Completes with the reply, whatever its status; throws ErrorRed when no whole reply arrives.
+QCoro::Task<Respuesta> postServer(QString direccion, QString cuerpo);
+
+// The body bytes as text in the charset named by `contentType` (UTF-8, ISO-8859-1 or US-ASCII by
+// any registered name; ISO-8859-1 when none or unknown). Invalid bytes throw ErrorFormato.
+QString decodificaCuerpo(const QByteArray &cuerpo, QByteArrayView contentType);
+
+// A value for a form body. Identifiers come from the services, so they are percent-encoded:
+// one holding "&" or "=" cannot add parameters. Decimal digits pass unchanged.
+QString valorFormulario(const QString &valor);
+
+// The transfer time-out of later requests; tests shorten it.
+void fijaTiempoMaximoMs(int ms);
+
+// Address of an endpoint of the competition data service.
+QString direccionEndpoint(QStringView endpoint);

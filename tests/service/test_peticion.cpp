@@ -1,0 +1,259 @@
+#include "app/ajustes.h"
+#include "espera.h"
+#include "service/peticion.h"
+#include "servidorprueba.h"
+
+#include <QTest>
+
+class TestPeticion : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void post_sendsExactRequest_data();
+    void post_sendsExactRequest();
+    void post_emptyBody_hasZeroLength();
+    void post_redirect_isHandedOverAsStatus();
+    void post_errorStatus_isReplyNotDecoded();
+    void post_refusedConnection_failsWithText();
+    void post_droppedConnection_failsWithText();
+    void post_silentServer_timesOut();
+    void post_hugeBody_isRefused();
+    void post_eachRequestHasItsOwnConnection();
+
+    void texto_decodesByCharset_data();
+    void texto_decodesByCharset();
+    void texto_invalidBytes_failWithFormatError_data();
+    void texto_invalidBytes_failWithFormatError();
+
+    void valorFormulario_cannotAddParameters_data();
+    void valorFormulario_cannotAddParameters();
+
+private:
+    std::unique_ptr<ServidorPrueba> _servidor;
+};
+
+void TestPeticion::init() {
+    fijaTiempoMaximoMs(1500);
+    _servidor = std::make_unique<ServidorPrueba>();
+}
+void TestPeticion::cleanup() {
+    _servidor.reset();
+}
+
+void TestPeticion::post_sendsExactRequest_data() {
+    QTest::addColumn<QString>("ruta");
+    QTest::addColumn<QString>("cuerpo");
+    QTest::addColumn<QByteArray>("rutaEsperada");
+    QTest::addColumn<QByteArray>("consultaEsperada");
+    QTest::newRow("club server") << "/velmor/velmor.php?club=1057"
+                                 << "" << QByteArray("/velmor/velmor.php")
+                                 << QByteArray("club=1057");
+    QTest::newRow("data endpoint")
+        << "/federacion/team"
+        << "param_id_equipo=123" << QByteArray("/federacion/team") << QByteArray();
+    QTest::newRow("match body keeps its blank")
+        << "/federacion/preview"
+        << "param_id_partido= 998877" << QByteArray("/federacion/preview") << QByteArray();
+    QTest::newRow("utf-8 body") << "/federacion/x" << u"nombre=Peña"_qs
+                                << QByteArray("/federacion/x") << QByteArray();
+}
+
+void TestPeticion::post_sendsExactRequest() {
+    QFETCH(QString, ruta);
+    QFETCH(QString, cuerpo);
+    QFETCH(QByteArray, rutaEsperada);
+    QFETCH(QByteArray, consultaEsperada);
+    _servidor->guion(rutaEsperada, Guion::json("{}"));
+
+    const auto r = espera(postServer(_servidor->url(ruta), cuerpo));
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.valor->estado, 200);
+
+    QCOMPARE(_servidor->peticiones().size(), 1);
+    const PeticionRecibida &p = _servidor->peticiones().first();
+    QCOMPARE(p.metodo, QByteArray("POST"));
+    QCOMPARE(p.ruta, rutaEsperada);
+    QCOMPARE(p.consulta, consultaEsperada);
+    QCOMPARE(p.cabecera("Content-type"),
+             QByteArray("application/x-www-form-urlencoded; charset=UTF-8"));
+    QCOMPARE(p.cabecera("User-agent"), ajustes::agenteUsuario().toUtf8());
+    QCOMPARE(p.cabecera("User-agent").size(), 10);
+    QCOMPARE(p.cuerpo, cuerpo.toUtf8());
+    QCOMPARE(p.cabecera("Content-Length").toInt(), cuerpo.toUtf8().size());
+    // Only one User-agent and one Content-type: the client adds none of its own.
+    int agentes = 0, tipos = 0;
+    for (const auto &c : p.cabeceras) {
+        agentes += c.first.compare("User-agent", Qt::CaseInsensitive) == 0;
+        tipos += c.first.compare("Content-type", Qt::CaseInsensitive) == 0;
+    }
+    QCOMPARE(agentes, 1);
+    QCOMPARE(tipos, 1);
+    QVERIFY(!p.tieneCabecera("Cookie"));
+}
+
+void TestPeticion::post_emptyBody_hasZeroLength() {
+    _servidor->guion("/velmor/velmor.php", Guion::json("[]"));
+    const auto r = espera(postServer(_servidor->url("/velmor/velmor.php?club=1057"), {}));
+    QVERIFY(r.ok());
+    const PeticionRecibida &p = _servidor->peticiones().first();
+    QCOMPARE(p.cabecera("Content-Length"), QByteArray("0"));
+    QVERIFY(p.cuerpo.isEmpty());
+}
+
+void TestPeticion::post_redirect_isHandedOverAsStatus() {
+    Guion g = Guion::estadoHttp(307, "{}");
+    g.cabecerasExtra = {{"Location", "/otra"}};
+    _servidor->guion("/federacion/team", g);
+    _servidor->guion("/otra", Guion::json("{}"));
+
+    const auto r = espera(postServer(_servidor->url("/federacion/team"), "param_id_equipo=1"));
+    QVERIFY(r.ok());
+    QCOMPARE(r.valor->estado, 307);
+    // Never re-sent, neither as a GET nor as a POST.
+    QCOMPARE(_servidor->peticiones().size(), 1);
+}
+
+void TestPeticion::post_errorStatus_isReplyNotDecoded() {
+    Guion g = Guion::estadoHttp(404, "\xff\xfe no es utf-8");
+    _servidor->guion("/federacion/team", g);
+    const auto r = espera(postServer(_servidor->url("/federacion/team"), "param_id_equipo=1"));
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.valor->estado, 404);
+    // A 500 with a valid body is a reply too.
+    _servidor->guion("/federacion/team", Guion::estadoHttp(500, "{\"datos\":[]}"));
+    const auto r500 = espera(postServer(_servidor->url("/federacion/team"), "param_id_equipo=1"));
+    QVERIFY(r500.ok());
+    QCOMPARE(r500.valor->estado, 500);
+}
+
+void TestPeticion::post_refusedConnection_failsWithText() {
+    const QString url = _servidor->url("/federacion/team");
+    _servidor.reset(); // nobody listens on that port any more
+    const auto r = espera(postServer(url, "param_id_equipo=1"));
+    QVERIFY(!r.ok());
+    QVERIFY2(r.error.contains(u"refused", Qt::CaseInsensitive), qPrintable(r.error));
+}
+
+void TestPeticion::post_droppedConnection_failsWithText() {
+    Guion g;
+    g.accion = Guion::Accion::Cortar;
+    _servidor->guion("/federacion/team", g);
+    const auto r = espera(postServer(_servidor->url("/federacion/team"), "param_id_equipo=1"));
+    QVERIFY(!r.ok());
+    QVERIFY(!r.error.isEmpty());
+}
+
+void TestPeticion::post_silentServer_timesOut() {
+    Guion g;
+    g.accion = Guion::Accion::Callar;
+    _servidor->guion("/federacion/team", g);
+    const auto r = espera(postServer(_servidor->url("/federacion/team"), "param_id_equipo=1"));
+    QVERIFY(!r.ok());
+    QCOMPARE(r.error, u"El servidor no responde a tiempo"_qs);
+}
+
+void TestPeticion::post_hugeBody_isRefused() {
+    _servidor->guion("/federacion/team",
+                     Guion::json(QByteArray(ajustes::tamanoMaximoRespuesta + 1024, 'a')));
+    const auto r = espera(postServer(_servidor->url("/federacion/team"), "param_id_equipo=1"));
+    QVERIFY(!r.ok());
+    QCOMPARE(r.error, u"La respuesta del servidor es demasiado grande"_qs);
+}
+
+void TestPeticion::post_eachRequestHasItsOwnConnection() {
+    _servidor->guion("/federacion/team", Guion::json("{}"));
+    int conexiones = 0;
+    // The test server closes after each reply; the client must not try to reuse a connection.
+    for (int i = 0; i < 3; ++i) {
+        const auto r = espera(postServer(_servidor->url("/federacion/team"), "param_id_equipo=1"));
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        ++conexiones;
+    }
+    QCOMPARE(_servidor->peticiones().size(), conexiones);
+}
+
+void TestPeticion::texto_decodesByCharset_data() {
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("cuerpo");
+    QTest::addColumn<QString>("texto");
+    const QByteArray utf8 = u"Técnico"_qs.toUtf8();
+    const QByteArray latin1 = u"Técnico"_qs.toLatin1();
+    QTest::newRow("utf-8") << QByteArray("application/json; charset=utf-8") << utf8
+                           << u"Técnico"_qs;
+    QTest::newRow("UTF-8 quoted, spaced")
+        << QByteArray("text/html;  Charset = \"UTF-8\"") << utf8 << u"Técnico"_qs;
+    QTest::newRow("no charset reads utf-8 bytes as latin-1")
+        << QByteArray("application/json") << utf8 << QString::fromLatin1(utf8);
+    QTest::newRow("no content-type") << QByteArray() << latin1 << u"Técnico"_qs;
+    QTest::newRow("iso-8859-1") << QByteArray("text/plain; charset=ISO-8859-1") << latin1
+                                << u"Técnico"_qs;
+    QTest::newRow("latin1 alias") << QByteArray("text/plain; charset=latin1") << latin1
+                                  << u"Técnico"_qs;
+    QTest::newRow("unknown charset reads latin-1")
+        << QByteArray("text/plain; charset=koi8-r") << latin1 << u"Técnico"_qs;
+    QTest::newRow("us-ascii") << QByteArray("text/plain; charset=us-ascii") << QByteArray("abc")
+                              << "abc";
+    QTest::newRow("ascii alias") << QByteArray("text/plain; charset=ANSI_X3.4-1968")
+                                 << QByteArray("abc") << "abc";
+    QTest::newRow("empty body") << QByteArray("application/json; charset=utf-8") << QByteArray()
+                                << "";
+}
+
+void TestPeticion::texto_decodesByCharset() {
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, cuerpo);
+    QFETCH(QString, texto);
+    QCOMPARE(decodificaCuerpo(cuerpo, contentType), texto);
+
+    // The same through a real reply.
+    Guion g = Guion::json(cuerpo);
+    g.contentType = contentType;
+    _servidor->guion("/federacion/team", g);
+    const auto r = espera(postServer(_servidor->url("/federacion/team"), "param_id_equipo=1"));
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.valor->texto(), texto);
+}
+
+void TestPeticion::texto_invalidBytes_failWithFormatError_data() {
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("cuerpo");
+    QTest::newRow("latin-1 bytes declared utf-8")
+        << QByteArray("application/json; charset=utf-8") << u"Técnico"_qs.toLatin1();
+    QTest::newRow("truncated sequence")
+        << QByteArray("application/json; charset=utf-8") << QByteArray("abc\xc3");
+    QTest::newRow("overlong") << QByteArray("application/json; charset=utf-8")
+                              << QByteArray("\xc0\xaf");
+    QTest::newRow("surrogate") << QByteArray("application/json; charset=utf-8")
+                               << QByteArray("\xed\xa0\x80");
+    QTest::newRow("byte above 127 under us-ascii")
+        << QByteArray("text/plain; charset=US-ASCII") << QByteArray("abc\xe9");
+}
+
+void TestPeticion::texto_invalidBytes_failWithFormatError() {
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, cuerpo);
+    QVERIFY_THROWS_EXCEPTION(ErrorFormato, decodificaCuerpo(cuerpo, contentType));
+}
+
+void TestPeticion::valorFormulario_cannotAddParameters_data() {
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("codificado");
+    QTest::newRow("digits unchanged") << "0123456789"
+                                      << "0123456789";
+    QTest::newRow("ampersand and equals") << "1&param_id_grupo=2"
+                                          << "1%26param_id_grupo%3D2";
+    QTest::newRow("blank and plus") << "1 +2"
+                                    << "1%20%2B2";
+    QTest::newRow("non-ascii as utf-8") << u"ñ"_qs << "%C3%B1";
+}
+
+void TestPeticion::valorFormulario_cannotAddParameters() {
+    QFETCH(QString, valor);
+    QFETCH(QString, codificado);
+    QCOMPARE(valorFormulario(valor), codificado);
+}
+
+QTEST_GUILESS_MAIN(TestPeticion)
+#include "test_peticion.moc"

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/resultado.h"
+
+#include <QCoroTask>
+
+// Runs a load to its end in a nested event loop, error or not.
+template <typename T> Resultado<T> espera(QCoro::Task<T> tarea) {
+    return QCoro::waitFor(capturar(std::move(tarea)));
+}

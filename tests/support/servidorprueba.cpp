@@ -1,0 +1,136 @@
+#include "servidorprueba.h"
+
+#include <QTimer>
+
+QByteArray PeticionRecibida::cabecera(QByteArrayView nombre) const {
+    for (const auto &[clave, valor] : cabeceras)
+        if (clave.compare(nombre, Qt::CaseInsensitive) == 0)
+            return valor;
+    return {};
+}
+
+bool PeticionRecibida::tieneCabecera(QByteArrayView nombre) const {
+    for (const auto &c : cabeceras)
+        if (c.first.compare(nombre, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+Guion Guion::json(const QByteArray &cuerpo, int estado) {
+    Guion g;
+    g.estado = estado;
+    g.cuerpo = cuerpo;
+    return g;
+}
+
+Guion Guion::estadoHttp(int estado, const QByteArray &cuerpo) {
+    return json(cuerpo, estado);
+}
+
+ServidorPrueba::ServidorPrueba() {
+    connect(&_servidor, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *socket = _servidor.nextPendingConnection()) {
+            socket->setParent(this);
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { leer(socket); });
+            connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                _buffers.remove(socket);
+                socket->deleteLater();
+            });
+        }
+    });
+    _servidor.listen(QHostAddress::LocalHost, 0);
+}
+
+ServidorPrueba::~ServidorPrueba() = default;
+
+QString ServidorPrueba::url(const QString &ruta) const {
+    return QStringLiteral("http://127.0.0.1:") + QString::number(puerto()) + ruta;
+}
+
+QList<QByteArray> ServidorPrueba::rutas() const {
+    QList<QByteArray> r;
+    for (const auto &p : _peticiones)
+        r << p.ruta;
+    return r;
+}
+
+void ServidorPrueba::leer(QTcpSocket *socket) {
+    QByteArray &buffer = _buffers[socket];
+    buffer += socket->readAll();
+    const qsizetype finCabeceras = buffer.indexOf("\r\n\r\n");
+    if (finCabeceras < 0)
+        return;
+    const QList<QByteArray> lineas = buffer.left(finCabeceras).split('\n');
+    PeticionRecibida p;
+    const QList<QByteArray> primera = lineas.value(0).trimmed().split(' ');
+    p.metodo = primera.value(0);
+    const QByteArray destino = primera.value(1);
+    const qsizetype interrogacion = destino.indexOf('?');
+    p.ruta = interrogacion < 0 ? destino : destino.left(interrogacion);
+    p.consulta = interrogacion < 0 ? QByteArray() : destino.mid(interrogacion + 1);
+    for (qsizetype i = 1; i < lineas.size(); ++i) {
+        const QByteArray linea = lineas[i].trimmed();
+        const qsizetype dosPuntos = linea.indexOf(':');
+        if (dosPuntos > 0)
+            p.cabeceras.append(
+                {linea.left(dosPuntos).trimmed(), linea.mid(dosPuntos + 1).trimmed()});
+    }
+    const qsizetype largo = p.cabecera("Content-Length").toLongLong();
+    if (buffer.size() - finCabeceras - 4 < largo)
+        return;
+    p.cuerpo = buffer.mid(finCabeceras + 4, largo);
+    buffer.clear();
+
+    const int n = _peticiones.size();
+    _peticiones.append(p);
+    Guion g;
+    if (_funcion)
+        g = _funcion(p);
+    else if (_guiones.contains(p.ruta))
+        g = _guiones.value(p.ruta);
+    else
+        g = Guion::estadoHttp(404, "no encontrado");
+    Q_EMIT peticionRecibida(n);
+
+    if (g.retener) {
+        _retenidas.insert(n, {QPointer<QTcpSocket>(socket), g});
+        return;
+    }
+    if (g.retrasoMs > 0) {
+        QPointer<QTcpSocket> s(socket);
+        QTimer::singleShot(g.retrasoMs, this, [this, s, g] {
+            if (s)
+                responder(s, g);
+        });
+        return;
+    }
+    responder(socket, g);
+}
+
+void ServidorPrueba::libera(int n) {
+    const auto retenida = _retenidas.take(n);
+    if (retenida.first)
+        responder(retenida.first, retenida.second);
+}
+
+void ServidorPrueba::responder(QTcpSocket *socket, const Guion &g) {
+    switch (g.accion) {
+    case Guion::Accion::Callar:
+        return;
+    case Guion::Accion::Cortar:
+        socket->abort();
+        return;
+    case Guion::Accion::Responder:
+        break;
+    }
+    QByteArray salida = "HTTP/1.1 " + QByteArray::number(g.estado) + " Estado\r\n";
+    if (!g.contentType.isEmpty())
+        salida += "Content-Type: " + g.contentType + "\r\n";
+    for (const auto &[clave, valor] : g.cabecerasExtra)
+        salida += clave + ": " + valor + "\r\n";
+    salida += "Content-Length: " + QByteArray::number(g.cuerpo.size()) + "\r\n";
+    salida += "Connection: close\r\n\r\n";
+    salida += g.cuerpo;
+    socket->write(salida);
+    socket->disconnectFromHost();
+}

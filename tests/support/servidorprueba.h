@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <functional>
+
+// A request as it arrived at the test server.
+struct PeticionRecibida {
+    QByteArray metodo;
+    QByteArray ruta;     // path without the query
+    QByteArray consulta; // query without "?"
+    QList<QPair<QByteArray, QByteArray>> cabeceras;
+    QByteArray cuerpo;
+
+    QByteArray cabecera(QByteArrayView nombre) const;
+    bool tieneCabecera(QByteArrayView nombre) const;
+};
+
+// What the server answers to one request.
+struct Guion {
+    enum class Accion { Responder, Cortar, Callar };
+
+    int estado = 200;
+    // Sent as it stands; empty sends no Content-Type header at all.
+    QByteArray contentType = "application/json; charset=utf-8";
+    QByteArray cuerpo;
+    QList<QPair<QByteArray, QByteArray>> cabecerasExtra;
+    int retrasoMs = 0;
+    // Cortar closes the connection without a reply; Callar never answers.
+    Accion accion = Accion::Responder;
+    // Held until the test calls libera() with the request's number.
+    bool retener = false;
+
+    static Guion json(const QByteArray &cuerpo, int estado = 200);
+    static Guion estadoHttp(int estado, const QByteArray &cuerpo = "{\"datos\":[]}");
+};
+
+// A real HTTP/1.1 server on 127.0.0.1 for network tests: scripted per path (or by a function),
+// recording every request. Build a fresh one per test.
+class ServidorPrueba final : public QObject {
+    Q_OBJECT
+public:
+    ServidorPrueba();
+    ~ServidorPrueba() override;
+
+    quint16 puerto() const { return _servidor.serverPort(); }
+    // http://127.0.0.1:<port> followed by `ruta`.
+    QString url(const QString &ruta = {}) const;
+
+    void guion(const QByteArray &ruta, const Guion &g) { _guiones.insert(ruta, g); }
+    // Takes precedence over the per-path scripts when set.
+    void responde(std::function<Guion(const PeticionRecibida &)> f) { _funcion = std::move(f); }
+
+    const QList<PeticionRecibida> &peticiones() const { return _peticiones; }
+    QList<QByteArray> rutas() const;
+    // Sends the held reply of request number `n` (index into peticiones()).
+    void libera(int n);
+    int retenidas() const { return _retenidas.size(); }
+
+Q_SIGNALS:
+    void peticionRecibida(int n);
+
+private:
+    void leer(QTcpSocket *socket);
+    void responder(QTcpSocket *socket, const Guion &g);
+
+    QTcpServer _servidor;
+    QHash<QByteArray, Guion> _guiones;
+    std::function<Guion(const PeticionRecibida &)> _funcion;
+    QList<PeticionRecibida> _peticiones;
+    QHash<int, QPair<QPointer<QTcpSocket>, Guion>> _retenidas;
+    QHash<QTcpSocket *, QByteArray> _buffers;
+};
