@@ -1,0 +1,79 @@
+// burnaleda-sample-service: the club script and the competition data service, played on
+// 127.0.0.1 from a generated season, for running the app and for benchmarks and fault tests.
+#include "destacados.h"
+#include "fallos.h"
+#include "generador.h"
+#include "servidor.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char *argv[]) {
+    // The images are drawn off-screen; no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"burnaleda-sample-service"_s);
+
+    QCommandLineParser cli;
+    cli.setApplicationDescription(
+        u"Sample club server and competition data service for Burnaleda CF, on 127.0.0.1.\n"
+        "Fault items (comma-separated): endpoint=NAME|club|img|* (required), id=VALUE, status=N, "
+        "delay-ms=N, drop, cut, hang, body=garbage|html|truncated|empty|wrong-types|huge, "
+        "bad-charset, charset=latin1, no-charset, times=N."_s);
+    cli.addHelpOption();
+    const QCommandLineOption puerto(u"port"_s, u"Port to listen on (default 47811)."_s, u"N"_s,
+                                    u"47811"_s);
+    const QCommandLineOption retraso(u"delay-ms"_s, u"Delay every reply by N milliseconds."_s,
+                                     u"N"_s, u"0"_s);
+    const QCommandLineOption fallo(u"fault"_s,
+                                   u"Answer matching requests with a fault "
+                                   "(repeatable), e.g. endpoint=team,status=500."_s,
+                                   u"SPEC"_s);
+    const QCommandLineOption registro(u"log"_s, u"Print one line per request."_s);
+    const QCommandLineOption resumen(u"summary"_s,
+                                     u"Print the club's teams and identifiers worth a look, "
+                                     "then exit."_s);
+    cli.addOptions({puerto, retraso, fallo, registro, resumen});
+    cli.process(app);
+
+    const auto falla = [](const QString &mensaje) {
+        std::fprintf(stderr, "burnaleda-sample-service: %s\n", qPrintable(mensaje));
+        return 2;
+    };
+    bool ok = false;
+    const uint numeroPuerto = cli.value(puerto).toUInt(&ok);
+    if (!ok || numeroPuerto > 65535)
+        return falla(u"--port must be a number from 0 to 65535"_s);
+    const int ms = cli.value(retraso).toInt(&ok);
+    if (!ok || ms < 0)
+        return falla(u"--delay-ms must be a whole number of milliseconds"_s);
+
+    muestra::Temporada temporada = muestra::generaTemporada();
+    if (cli.isSet(resumen)) {
+        std::fputs(qPrintable(muestra::resumen(temporada)), stdout);
+        return 0;
+    }
+
+    muestra::ServidorMuestra servidor(std::move(temporada));
+    servidor.setRetrasoMs(ms);
+    servidor.setRegistro(cli.isSet(registro));
+    for (const QString &texto : cli.values(fallo)) {
+        QString error;
+        const auto f = muestra::Fallo::lee(texto, &error);
+        if (!f)
+            return falla(u"--fault "_s + texto + u": "_s + error);
+        servidor.anadeFallo(*f);
+    }
+    if (!servidor.escucha(quint16(numeroPuerto)))
+        return falla(u"cannot listen on 127.0.0.1:"_s + QString::number(numeroPuerto));
+    std::fprintf(stderr,
+                 "burnaleda-sample-service on %s (club script /velmor/velmor.php, "
+                 "data service /federacion)\n",
+                 qPrintable(servidor.base()));
+    return app.exec();
+}
