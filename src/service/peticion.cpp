@@ -61,6 +61,16 @@ bool esRespuesta(QNetworkReply::NetworkError error) {
 
 int tiempoMaximoMs = ajustes::tiempoMaximoMs;
 
+QString &direccionDatosVigente() {
+    static QString direccion = ajustes::direccionDatos();
+    return direccion;
+}
+
+QString &direccionClubVigente() {
+    static QString direccion = ajustes::direccionClub();
+    return direccion;
+}
+
 } // namespace
 
 void fijaTiempoMaximoMs(int ms) {
@@ -105,7 +115,19 @@ QString valorFormulario(const QString &valor) {
 }
 
 QString direccionEndpoint(QStringView endpoint) {
-    return ajustes::direccionDatos() + u'/' + endpoint;
+    return direccionDatosVigente() + u'/' + endpoint;
+}
+
+QString direccionServidorClub() {
+    return direccionClubVigente();
+}
+
+void fijaDireccionDatos(const QString &direccion) {
+    direccionDatosVigente() = direccion;
+}
+
+void fijaDireccionClub(const QString &direccion) {
+    direccionClubVigente() = direccion;
 }
 
 QCoro::Task<Respuesta> postServer(QString direccion, QString cuerpo) {

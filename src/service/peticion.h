@@ -36,3 +36,10 @@ void fijaTiempoMaximoMs(int ms);
 
 // Address of an endpoint of the competition data service.
 QString direccionEndpoint(QStringView endpoint);
+
+// The club server's script address (`ajustes::direccionClub()` unless changed).
+QString direccionServidorClub();
+
+// The services' addresses are build-time settings; tests point them at their own server.
+void fijaDireccionDatos(const QString &direccion);
+void fijaDireccionClub(const QString &direccion);
