@@ -1,0 +1,201 @@
+#include "team/cargaequipo.h"
+
+#include "app/errores.h"
+#include "app/preferencias.h"
+#include "club/club.h"
+#include "service/peticion.h"
+#include "service/texto.h"
+
+#include <QTimer>
+
+namespace {
+
+// Overlapping loads: a newer load supersedes the older ones that write the same fields.
+// Every competition load takes a new competition turn and a new results turn; every matchday
+// pick takes a new results turn. A load whose turn is no longer the newest, or whose record is
+// no longer `tuEquipo`, sends no further request and writes nothing more. A competition load
+// that lost only its results turn goes on with its other lists but leaves `jornada` and
+// `resultados` to the newer pick. So, in whatever order replies arrive, once the newest load
+// has completed `resultados` holds the matchday that `jornada` names.
+struct Turno {
+    quint64 cmp;
+    quint64 resultados;
+};
+
+Turno nuevoTurno(Equipo &equipo) {
+    return {++equipo.turnoCmp, ++equipo.turnoResultados};
+}
+
+bool sigueActual(const std::shared_ptr<Equipo> &equipo) {
+    return tuEquipo == equipo;
+}
+
+bool escribeGrupo(const std::shared_ptr<Equipo> &equipo, const Turno &turno) {
+    return sigueActual(equipo) && equipo->turnoCmp == turno.cmp;
+}
+
+bool eligeJornada(const std::shared_ptr<Equipo> &equipo, quint64 turnoResultados) {
+    return sigueActual(equipo) && equipo->turnoResultados == turnoResultados;
+}
+
+std::shared_ptr<Equipo> equipoActual() {
+    if (!tuEquipo)
+        tuEquipo = std::make_shared<Equipo>();
+    return tuEquipo;
+}
+
+QCoro::Task<Respuesta> pide(QStringView endpoint, const QString &cuerpo) {
+    return postServer(direccionEndpoint(endpoint), cuerpo);
+}
+
+QString textoRequerido(const QJsonObject &objeto, QLatin1String clave) {
+    const QJsonValue valor = objeto.value(clave);
+    if (!valor.isString())
+        throw ErrorTipo(QStringLiteral("Error de tipo: falta el texto ") + clave);
+    return valor.toString();
+}
+
+// Written once this step has returned: the load does not wait for the store, and a store that
+// cannot be written only loses the memory of the last team.
+void recuerdaUltimoEquipo(const QString &clave, const QString &idEquipo) {
+    QTimer::singleShot(0, [clave, idEquipo] {
+        try {
+            preferencias::escribe(clave, idEquipo);
+        } catch (const ErrorPreferencias &) {
+        }
+    });
+}
+
+QCoro::Task<std::shared_ptr<Equipo>> cargaGrupo(std::shared_ptr<Equipo> equipo, Turno turno) {
+    if (!escribeGrupo(equipo, turno))
+        co_return equipo;
+    // The group is read once: a selector that changes it meanwhile starts a load of its own.
+    const QString grupo = valorFormulario(equipo->idGrupo);
+    const QString idEquipo = valorFormulario(equipo->idEquipo);
+    equipo->estado = 5;
+
+    Respuesta r = co_await pide(u"teamClassification",
+                                u"param_id_equipo=" + idEquipo + u"&param_id_grupo=" + grupo);
+    if (!escribeGrupo(equipo, turno) || r.estado != 200)
+        co_return equipo;
+    equipo->setProgreso(r.texto());
+    equipo->estado = 4;
+
+    r = co_await pide(u"classification", u"param_id_grupo=" + grupo);
+    if (!escribeGrupo(equipo, turno) || r.estado != 200)
+        co_return equipo;
+    equipo->setClasificacion(r.texto());
+    equipo->estado = 3;
+
+    r = co_await pide(u"lastMatchDay", u"param_id_grupo=" + grupo);
+    if (!escribeGrupo(equipo, turno) || r.estado != 200)
+        co_return equipo;
+    const QString ultima = r.texto();
+    if (eligeJornada(equipo, turno.resultados)) {
+        equipo->setLastJor(ultima);
+    } else {
+        const QString elegida = equipo->jornada;
+        equipo->setLastJor(ultima);
+        equipo->jornada = elegida;
+    }
+    equipo->estado = 2;
+
+    if (eligeJornada(equipo, turno.resultados)) {
+        r = co_await pide(u"results", u"param_jornada=" + valorFormulario(equipo->lastJor) +
+                                          u"&param_id_grupo=" + grupo);
+        if (!escribeGrupo(equipo, turno) || r.estado != 200)
+            co_return equipo;
+        if (eligeJornada(equipo, turno.resultados))
+            equipo->setResultados(r.texto());
+    }
+    equipo->estado = 1;
+
+    r = co_await pide(u"matchDayDates", u"param_id_grupo=" + grupo);
+    if (!escribeGrupo(equipo, turno) || r.estado != 200)
+        co_return equipo;
+    equipo->setJornadas(r.texto());
+    equipo->estado = 11;
+
+    r = co_await pide(u"scorers", u"param_id_grupo=" + grupo);
+    if (!escribeGrupo(equipo, turno) || r.estado != 200)
+        co_return equipo;
+    equipo->setScorers(r.texto());
+    equipo->estado = 0;
+    co_return equipo;
+}
+
+} // namespace
+
+QCoro::Task<std::shared_ptr<Equipo>> fetchEquipo() {
+    // A copy: QCoro moves from a non-const lvalue given to co_return, global or not.
+    const std::shared_ptr<Equipo> actual = tuEquipo;
+    if (actual && actual->idEquipo == velmor.idEquipo && actual->idGrupo == velmor.idGrupo &&
+        actual->estado == 0)
+        co_return actual;
+
+    const auto equipo = std::make_shared<Equipo>();
+    tuEquipo = equipo;
+    // Taken now, so that a competition change made while the team loads wins over the group
+    // part of this load.
+    const Turno turno = nuevoTurno(*equipo);
+    const QString idEquipo = equipo->idEquipo;
+    velmor.lastEqp = idEquipo;
+    recuerdaUltimoEquipo(velmor.claveUltimoEquipo(), idEquipo);
+
+    // Only this load writes the team and its matches; `estado` belongs to the group's load too.
+    Respuesta r = co_await pide(u"team", u"param_id_equipo=" + valorFormulario(idEquipo));
+    if (!sigueActual(equipo))
+        co_return equipo;
+    if (escribeGrupo(equipo, turno))
+        equipo->estado = 7;
+    if (r.estado != 200)
+        co_return equipo;
+    equipo->setTeam(r.texto());
+    QJsonObject objeto = equipo->team.toObject();
+    const QString nombre = fixName(textoRequerido(objeto, QLatin1String("nombre_equipo")));
+    objeto.insert(QLatin1String("nombre_equipo"), nombre);
+    equipo->team = objeto;
+    if (equipo->nombreEquipo.isEmpty())
+        equipo->nombreEquipo = nombre;
+    if (escribeGrupo(equipo, turno))
+        equipo->estado = 6;
+
+    r = co_await pide(u"teamTrajectory", u"param_id_equipo=" + valorFormulario(idEquipo));
+    if (!sigueActual(equipo))
+        co_return equipo;
+    if (r.estado == 200) {
+        equipo->setPartidos(r.texto());
+        if (equipo->nombreCompeticion.isEmpty()) {
+            if (!equipo->partidos.isEmpty()) {
+                equipo->nombreCompeticion = textoRequerido(equipo->partidos.first().toObject(),
+                                                           QLatin1String("nombre_competicion"));
+            } else {
+                const QString competicion = textoRequerido(objeto, QLatin1String("competicion"));
+                const QString fase = textoRequerido(objeto, QLatin1String("fase"));
+                const QString grupo = textoRequerido(objeto, QLatin1String("grupo"));
+                equipo->nombreCompeticion = competicion + u' ' + fase + u' ' + grupo;
+            }
+        }
+    }
+
+    co_return co_await cargaGrupo(equipo, turno);
+}
+
+QCoro::Task<std::shared_ptr<Equipo>> fetchEquipoCmp() {
+    const std::shared_ptr<Equipo> equipo = equipoActual();
+    co_return co_await cargaGrupo(equipo, nuevoTurno(*equipo));
+}
+
+QCoro::Task<std::shared_ptr<Equipo>> fetchResultados() {
+    const std::shared_ptr<Equipo> equipo = equipoActual();
+    const quint64 turno = ++equipo->turnoResultados;
+    const Respuesta r =
+        co_await pide(u"results", u"param_jornada=" + valorFormulario(equipo->jornada) +
+                                      u"&param_id_grupo=" + valorFormulario(equipo->idGrupo));
+    if (!eligeJornada(equipo, turno))
+        co_return equipo;
+    if (r.estado != 200)
+        throw Excepcion(QStringLiteral("Servidor de datos del equipo no disponible"));
+    equipo->setResultados(r.texto());
+    co_return equipo;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "team/equipo.h"
+
+#include <QCoroTask>
+
+#include <memory>
+
+// Opens the team and group selected in `velmor`: reuses `tuEquipo` when it holds them completely
+// loaded, otherwise puts a new record there, loads the team and its matches and then the group
+// (as fetchEquipoCmp). A reply with a status other than 200 ends the load quietly.
+QCoro::Task<std::shared_ptr<Equipo>> fetchEquipo();
+
+// Loads the six lists of the record's competition group into `tuEquipo`, from `estado` 5.
+QCoro::Task<std::shared_ptr<Equipo>> fetchEquipoCmp();
+
+// Reloads `resultados` for the record's `jornada`; fails when the service does not answer 200.
+QCoro::Task<std::shared_ptr<Equipo>> fetchResultados();
