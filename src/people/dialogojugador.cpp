@@ -1,0 +1,239 @@
+#include "people/dialogojugador.h"
+
+#include "app/dialogo.h"
+#include "app/imagen.h"
+#include "app/resultado.h"
+#include "app/tema.h"
+#include "app/vistafutura.h"
+#include "people/jugador.h"
+#include "service/imagenremota.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int altoIcono = 28;
+constexpr double escalaValores = 1.4;
+// A photo is shown at most 0.8 of a window wide; no screen needs more pixels than this.
+constexpr int ladoMaximoFoto = 8192;
+constexpr int memoriaMaximaFotoMiB = 128;
+
+QFont escalada(QFont f, double factor) {
+    if (f.pixelSize() > 0)
+        f.setPixelSize(qRound(f.pixelSize() * factor));
+    else
+        f.setPointSizeF(f.pointSizeF() * factor);
+    return f;
+}
+
+// Draws icon cells with the icon centred; text cells as usual.
+class DelegadoIcono final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *p, const QStyleOptionViewItem &opcion,
+               const QModelIndex &indice) const override {
+        const QPixmap icono = indice.data(Qt::DecorationRole).value<QPixmap>();
+        if (icono.isNull())
+            return QStyledItemDelegate::paint(p, opcion, indice);
+        QStyleOptionViewItem o(opcion);
+        initStyleOption(&o, indice);
+        o.features &= ~QStyleOptionViewItem::HasDecoration;
+        o.icon = {};
+        const QWidget *vista = opcion.widget;
+        QStyle *estilo = vista ? vista->style() : nullptr;
+        if (estilo)
+            estilo->drawControl(QStyle::CE_ItemViewItem, &o, p, vista);
+        const QSize tamano = icono.deviceIndependentSize().toSize();
+        p->drawPixmap(QStyle::alignedRect(opcion.direction, Qt::AlignCenter, tamano, opcion.rect),
+                      icono);
+    }
+};
+
+// A scroll area that asks for all of its column, so the dialog grows to fit it and scrolls only
+// when the window is too small.
+class ColumnaDesplazable final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override {
+        const int marco = 2 * frameWidth();
+        QSize s = widget() ? widget()->sizeHint() : QSize();
+        s += QSize(marco + verticalScrollBar()->sizeHint().width(), marco);
+        return s;
+    }
+    QSize minimumSizeHint() const override { return {sizeHint().width(), 80}; }
+};
+
+QTableView *tablaEstadisticas(const QList<QStringList> &filas, QWidget *parent) {
+    auto *tabla = new QTableView(parent);
+    tabla->setObjectName(QStringLiteral("tablaEstadisticas"));
+    tabla->setAccessibleName(QStringLiteral("Estadísticas"));
+    auto *modelo = new QStandardItemModel(static_cast<int>(filas.size()) + 1, 4, tabla);
+
+    struct Icono {
+        const char *archivo;
+        const char *nombre;
+    };
+    static constexpr Icono iconos[] = {{"balon40.png", "Goles"},
+                                       {"amarilla40.png", "Tarjetas amarillas"},
+                                       {"doble40.png", "Dobles amarillas"},
+                                       {"roja40.png", "Tarjetas rojas"}};
+    const qreal dpr = tabla->devicePixelRatioF();
+    for (int c = 0; c < 4; ++c) {
+        auto *celda = new QStandardItem;
+        celda->setData(
+            imagenAjustada(QString::fromLatin1(iconos[c].archivo), {4 * altoIcono, altoIcono}, dpr),
+            Qt::DecorationRole);
+        const QString nombre = QString::fromUtf8(iconos[c].nombre);
+        celda->setData(nombre, Qt::AccessibleTextRole);
+        celda->setToolTip(nombre);
+        celda->setEditable(false);
+        modelo->setItem(0, c, celda);
+    }
+    const QFont grande = escalada(tabla->font(), escalaValores);
+    for (int f = 0; f < filas.size(); ++f) {
+        for (int c = 0; c < 4; ++c) {
+            auto *celda = new QStandardItem(filas[f].value(c));
+            celda->setTextAlignment(Qt::AlignCenter);
+            celda->setFont(grande);
+            celda->setData(QString(QString::fromUtf8(iconos[c].nombre) + u": " + filas[f].value(c)),
+                           Qt::AccessibleTextRole);
+            celda->setEditable(false);
+            modelo->setItem(f + 1, c, celda);
+        }
+    }
+    tabla->setModel(modelo);
+    tabla->setItemDelegate(new DelegadoIcono(tabla));
+
+    tabla->horizontalHeader()->hide();
+    tabla->verticalHeader()->hide();
+    tabla->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    tabla->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    const int altoFila = QFontMetrics(grande).height() + 14;
+    tabla->verticalHeader()->setDefaultSectionSize(altoFila);
+    tabla->setRowHeight(0, altoIcono + 14);
+    tabla->setSelectionMode(QAbstractItemView::NoSelection);
+    tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabla->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tabla->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tabla->setFrameShape(QFrame::NoFrame);
+    tabla->setFocusPolicy(Qt::StrongFocus);
+    // On the dialog's surface, not on a darker well.
+    QPalette paleta = tabla->palette();
+    paleta.setColor(QPalette::Base, paleta.color(QPalette::AlternateBase));
+    tabla->setPalette(paleta);
+    tabla->setFixedHeight(altoIcono + 14 + altoFila * static_cast<int>(filas.size()));
+    tabla->setMinimumWidth(4 * 64);
+    return tabla;
+}
+
+QLabel *etiquetaNombre(const QString &nombre, QWidget *parent) {
+    auto *etiqueta = new QLabel(nombre, parent);
+    etiqueta->setObjectName(QStringLiteral("nombreJugador"));
+    etiqueta->setAlignment(Qt::AlignCenter);
+    etiqueta->setWordWrap(true);
+    etiqueta->setTextFormat(Qt::PlainText);
+    etiqueta->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    escalaTexto(etiqueta, 1.4);
+    return etiqueta;
+}
+
+QLabel *cajaFoto(const QString &url, const QString &nombre, QSize ventana, QWidget *parent) {
+    auto *foto = new QLabel(parent);
+    foto->setObjectName(QStringLiteral("fotoJugador"));
+    foto->setAccessibleName(nombre.isEmpty() ? QStringLiteral("Foto")
+                                             : QStringLiteral("Foto de ") + nombre);
+    foto->setAlignment(Qt::AlignCenter);
+    foto->setFixedSize(qRound(0.8 * ventana.width()), qRound(0.4 * ventana.height()));
+    // Dropped with the label when the dialog closes first; a failure leaves the box empty.
+    QCoro::connect(capturar(descargaImagen(url)), foto, [foto](const Resultado<QByteArray> &r) {
+        if (!r.ok())
+            return;
+        const QImage imagen = decodificaFoto(*r.valor);
+        if (!imagen.isNull())
+            foto->setPixmap(
+                ajusta(QPixmap::fromImage(imagen), foto->size(), foto->devicePixelRatioF()));
+    });
+    return foto;
+}
+
+} // namespace
+
+QImage decodificaFoto(const QByteArray &bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader lector(&buffer);
+    lector.setAllocationLimit(memoriaMaximaFotoMiB);
+    // The header's size is checked before any pixel is decoded.
+    const QSize tamano = lector.size();
+    if (!tamano.isValid() || tamano.width() > ladoMaximoFoto || tamano.height() > ladoMaximoFoto)
+        return {};
+    return lector.read();
+}
+
+QWidget *tarjetaJugador(const Jugador &jugador, QSize ventana, const QDateTime &ahora) {
+    const FichaJugador ficha = fichaJugador(jugador.datos, ahora);
+    auto *hoja = new QWidget;
+    auto *columna = new QVBoxLayout(hoja);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(16);
+    if (!ficha.nombre.isEmpty())
+        columna->addWidget(etiquetaNombre(ficha.nombre, hoja));
+    if (!ficha.completa) {
+        auto *aviso = new QLabel(QStringLiteral("No hay datos de esta persona."), hoja);
+        aviso->setObjectName(QStringLiteral("sinDatos"));
+        aviso->setAlignment(Qt::AlignCenter);
+        aviso->setWordWrap(true);
+        columna->addWidget(aviso);
+        columna->addStretch(1);
+        return hoja;
+    }
+    if (!ficha.urlFoto.isEmpty())
+        columna->addWidget(cajaFoto(ficha.urlFoto, ficha.nombre, ventana, hoja), 0,
+                           Qt::AlignHCenter);
+    columna->addWidget(tablaEstadisticas(ficha.estadisticas, hoja));
+    columna->addStretch(1);
+
+    auto *desplazable = new ColumnaDesplazable;
+    desplazable->setObjectName(QStringLiteral("tarjetaJugador"));
+    desplazable->setFrameShape(QFrame::NoFrame);
+    desplazable->setWidgetResizable(true);
+    desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    desplazable->setWidget(hoja);
+    hoja->setAutoFillBackground(false);
+    desplazable->viewport()->setAutoFillBackground(false);
+    return desplazable;
+}
+
+void showStaff(QWidget *pagina, const QString &idJugador, bool esJugador) {
+    if (!pagina)
+        return;
+    // One request per opening, sent before the dialog is built.
+    QCoro::Task<Jugador> carga = fetchJugador(idJugador);
+
+    auto *vista = new VistaFutura;
+    vista->setObjectName(QStringLiteral("contenidoJugador"));
+    vista->setMinimumWidth(280);
+    auto *dialogo = new Dialogo(
+        pagina, esJugador ? QStringLiteral("Jugador") : QStringLiteral("Técnico"), vista);
+    // The view is gone when the dialog closed first; the load then ends unseen.
+    vista->sigue(std::move(carga), [vista](const Jugador &jugador) {
+        vista->fijaDatos(
+            tarjetaJugador(jugador, vista->window()->size(), QDateTime::currentDateTime()));
+        vista->muestraDatos();
+    });
+    dialogo->abre();
+}

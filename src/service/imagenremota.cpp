@@ -1,0 +1,91 @@
+#include "service/imagenremota.h"
+
+#include "app/ajustes.h"
+#include "app/errores.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+#include <QCoroNetworkReply>
+
+#include <memory>
+
+namespace {
+
+struct BorradoDiferido {
+    void operator()(QObject *o) const {
+        if (o)
+            o->deleteLater();
+    }
+};
+
+int tiempoMaximoMs = ajustes::tiempoMaximoMs;
+
+} // namespace
+
+void fijaTiempoMaximoImagenMs(int ms) {
+    tiempoMaximoMs = ms;
+}
+
+QCoro::Task<QByteArray> descargaImagen(QString direccion) {
+    const QUrl url(direccion, QUrl::StrictMode);
+    const QString esquema = url.scheme().toLower();
+    // Addresses come from the services: never let one read a local file or another scheme.
+    if (!url.isValid() || url.host().isEmpty() || (esquema != u"http" && esquema != u"https"))
+        throw ErrorRed(QStringLiteral("Dirección de imagen no admitida"));
+
+    QNetworkRequest peticion(url);
+    peticion.setRawHeader("User-agent", ajustes::agenteUsuario().toUtf8());
+    // Redirects stay on http(s) and never go from https to http.
+    peticion.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                          QNetworkRequest::NoLessSafeRedirectPolicy);
+    peticion.setMaximumRedirectsAllowed(5);
+    peticion.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    peticion.setTransferTimeout(tiempoMaximoMs);
+
+    // One client per load: its connection closes with it.
+    std::unique_ptr<QNetworkAccessManager, BorradoDiferido> cliente(new QNetworkAccessManager);
+    std::unique_ptr<QNetworkReply, BorradoDiferido> respuesta(cliente->get(peticion));
+
+    auto motivo = std::make_shared<QString>();
+    QNetworkReply *r = respuesta.get();
+    QObject::connect(r, &QNetworkReply::downloadProgress, r,
+                     [r, motivo](qint64 recibido, qint64 total) {
+                         if ((recibido > tamanoMaximoImagen || total > tamanoMaximoImagen) &&
+                             motivo->isEmpty()) {
+                             *motivo = QStringLiteral("La imagen es demasiado grande");
+                             r->abort();
+                         }
+                     });
+    // The transfer time-out ends a silent server; this ends one that trickles bytes forever.
+    auto *plazo = new QTimer(r);
+    plazo->setSingleShot(true);
+    QObject::connect(plazo, &QTimer::timeout, r, [r, motivo] {
+        if (motivo->isEmpty())
+            *motivo = QStringLiteral("El servidor no responde a tiempo");
+        r->abort();
+    });
+    plazo->start(3 * tiempoMaximoMs);
+
+    co_await r;
+
+    if (!motivo->isEmpty())
+        throw ErrorRed(*motivo);
+    if (r->error() == QNetworkReply::OperationCanceledError ||
+        r->error() == QNetworkReply::TimeoutError)
+        throw ErrorRed(QStringLiteral("El servidor no responde a tiempo"));
+    const int estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (estado != 200)
+        throw ErrorRed(estado > 0
+                           ? QStringLiteral("La imagen no está disponible (estado %1)").arg(estado)
+                           : r->errorString());
+    if (r->error() != QNetworkReply::NoError)
+        throw ErrorRed(r->errorString());
+    QByteArray bytes = r->readAll();
+    if (bytes.size() > tamanoMaximoImagen)
+        throw ErrorRed(QStringLiteral("La imagen es demasiado grande"));
+    co_return bytes;
+}

@@ -1,0 +1,425 @@
+#include "app/dialogo.h"
+#include "app/tema.h"
+#include "people/dialogojugador.h"
+#include "service/imagenremota.h"
+#include "service/peticion.h"
+#include "servidorprueba.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QtEndian>
+
+Q_DECLARE_METATYPE(Guion)
+
+class TestDialogoJugador : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void showStaff_titleFollowsCallerKind_data();
+    void showStaff_titleFollowsCallerKind();
+    void showStaff_sendsOneRequestAndShowsProgressUntilReply();
+    void showStaff_errorStatus_showsExceptionText();
+    void showStaff_table_hasIconRowAndOneRowPerElement_data();
+    void showStaff_table_hasIconRowAndOneRowPerElement();
+    void showStaff_photo_onlyForAdultsWithAddress_data();
+    void showStaff_photo_onlyForAdultsWithAddress();
+    void showStaff_failedPhoto_leavesBoxEmpty_data();
+    void showStaff_failedPhoto_leavesBoxEmpty();
+    void showStaff_missingMembers_showNoDataMessage_data();
+    void showStaff_missingMembers_showNoDataMessage();
+    void showStaff_closedBeforeReply_dropsResult();
+
+    void dialogo_closes_data();
+    void dialogo_closes();
+    void dialogo_blocksPageAndReturnsFocus();
+
+    void decodificaFoto_refusesHugeImages();
+
+private:
+    Dialogo *abre(const QString &id = QStringLiteral("77"), bool esJugador = true);
+    template <typename T> T *espera(const char *nombre);
+
+    std::unique_ptr<ServidorPrueba> _servidor;
+    std::unique_ptr<QWidget> _ventana;
+    QPushButton *_botonPagina = nullptr;
+};
+
+namespace {
+
+QString haceAnios(int anios) {
+    return QDate::currentDate().addYears(-anios).toString(Qt::ISODate);
+}
+
+QByteArray persona(const QString &fecha, const QString &urlFoto, int filas) {
+    QJsonObject datos{{"nombre", "Lucía  Fdez. Ortega"}, {"fecha_nacimiento", fecha}};
+    if (!urlFoto.isEmpty())
+        datos.insert(u"url_foto", urlFoto);
+    QJsonArray estadisticas;
+    for (int i = 0; i < filas; ++i)
+        estadisticas.append(QJsonObject{{"goles", QString::number(10 + i)},
+                                        {"amarillas", QString::number(3 + i)},
+                                        {"dobles_amarillas", "0"},
+                                        {"rojas", QString::number(i)}});
+    datos.insert(u"estadisticas", estadisticas);
+    return QJsonDocument(QJsonObject{{"datos", datos}}).toJson(QJsonDocument::Compact);
+}
+
+QByteArray png(QSize tamano) {
+    QImage imagen(tamano, QImage::Format_RGB32);
+    imagen.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    imagen.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The CRC of a PNG chunk, over its type and data.
+quint32 crcPng(QByteArrayView bytes) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+Guion imagen(const QByteArray &bytes, int estado = 200) {
+    Guion g = Guion::estadoHttp(estado, bytes);
+    g.contentType = "image/png";
+    return g;
+}
+
+} // namespace
+
+void TestDialogoJugador::initTestCase() {
+    aplicaTema(*qApp);
+}
+
+void TestDialogoJugador::init() {
+    fijaTiempoMaximoMs(1500);
+    fijaTiempoMaximoImagenMs(1500);
+    _servidor = std::make_unique<ServidorPrueba>();
+    fijaDireccionDatos(_servidor->url(QStringLiteral("/federacion")));
+    _ventana = std::make_unique<QWidget>();
+    auto *columna = new QVBoxLayout(_ventana.get());
+    _botonPagina = new QPushButton(QStringLiteral("Persona"), _ventana.get());
+    _botonPagina->setObjectName(QStringLiteral("botonPagina"));
+    columna->addWidget(_botonPagina);
+    _ventana->resize(1000, 800);
+    _ventana->show();
+    QVERIFY(QTest::qWaitForWindowExposed(_ventana.get()));
+    _ventana->activateWindow();
+    _botonPagina->setFocus();
+}
+
+void TestDialogoJugador::cleanup() {
+    _ventana.reset();
+    _servidor.reset();
+}
+
+Dialogo *TestDialogoJugador::abre(const QString &id, bool esJugador) {
+    showStaff(_botonPagina, id, esJugador);
+    return _ventana->findChild<Dialogo *>();
+}
+
+// The first child of the open dialog with that name, once the load has put it there.
+template <typename T> T *TestDialogoJugador::espera(const char *nombre) {
+    T *hijo = nullptr;
+    const bool hallado = QTest::qWaitFor([&] {
+        hijo = _ventana->findChild<T *>(QString::fromLatin1(nombre));
+        return hijo != nullptr;
+    });
+    return hallado ? hijo : nullptr;
+}
+
+void TestDialogoJugador::showStaff_titleFollowsCallerKind_data() {
+    QTest::addColumn<bool>("esJugador");
+    QTest::addColumn<QString>("titulo");
+    QTest::newRow("player, scorer, line-up entry, substitution") << true << "Jugador";
+    QTest::newRow("staff member, match entry with shirt number 0") << false << "Técnico";
+}
+
+void TestDialogoJugador::showStaff_titleFollowsCallerKind() {
+    QFETCH(bool, esJugador);
+    QFETCH(QString, titulo);
+    _servidor->guion("/federacion/player2", Guion::estadoHttp(500, persona("1990-01-01", {}, 1)));
+    Dialogo *dialogo = abre(QStringLiteral("5"), esJugador);
+    QVERIFY(dialogo);
+    QCOMPARE(dialogo->findChild<QLabel *>(QStringLiteral("tituloDialogo"))->text(), titulo);
+    QCOMPARE(dialogo->accessibleName(), titulo);
+    // The title and "OK" stay when the load fails.
+    QLabel *error = espera<QLabel>("textoError");
+    QTRY_VERIFY(error->isVisible());
+    QCOMPARE(dialogo->findChild<QLabel *>(QStringLiteral("tituloDialogo"))->text(), titulo);
+    QVERIFY(dialogo->botonOk()->isVisible());
+}
+
+void TestDialogoJugador::showStaff_sendsOneRequestAndShowsProgressUntilReply() {
+    Guion g = Guion::json(persona("1990-01-01", {}, 1));
+    g.retener = true;
+    _servidor->guion("/federacion/player2", g);
+    Dialogo *dialogo = abre(QStringLiteral("48213"));
+    QVERIFY(dialogo);
+    QVERIFY(dialogo->isVisible());
+    QTRY_COMPARE(_servidor->peticiones().size(), 1);
+    QCOMPARE(_servidor->peticiones().first().cuerpo, QByteArray("param_id_jugador=48213"));
+    QVERIFY(dialogo->findChild<QWidget *>(QStringLiteral("indicadorProgreso"))->isVisible());
+
+    _servidor->libera(0);
+    QVERIFY(espera<QTableView>("tablaEstadisticas"));
+    QTRY_VERIFY(!dialogo->findChild<QWidget *>(QStringLiteral("indicadorProgreso"))->isVisible());
+    QCOMPARE(espera<QLabel>("nombreJugador")->text(), u"Lucía Fdez Ortega"_qs);
+    QCOMPARE(_servidor->peticiones().size(), 1);
+}
+
+void TestDialogoJugador::showStaff_errorStatus_showsExceptionText() {
+    _servidor->guion("/federacion/player2", Guion::estadoHttp(404, persona("1990-01-01", {}, 1)));
+    abre();
+    QLabel *error = espera<QLabel>("textoError");
+    QVERIFY(error);
+    QTRY_COMPARE(error->text(), u"Exception: Servidor de datos del equipo no disponible"_qs);
+    QVERIFY(error->isVisible());
+    QVERIFY(!_ventana->findChild<QTableView *>());
+}
+
+void TestDialogoJugador::showStaff_table_hasIconRowAndOneRowPerElement_data() {
+    QTest::addColumn<int>("filas");
+    QTest::newRow("empty list: icons only") << 0;
+    QTest::newRow("one row") << 1;
+    QTest::newRow("two rows") << 2;
+}
+
+void TestDialogoJugador::showStaff_table_hasIconRowAndOneRowPerElement() {
+    QFETCH(int, filas);
+    _servidor->guion("/federacion/player2", Guion::json(persona("1990-01-01", {}, filas)));
+    abre();
+    QTableView *tabla = espera<QTableView>("tablaEstadisticas");
+    QVERIFY(tabla);
+    const QAbstractItemModel *modelo = tabla->model();
+    QCOMPARE(modelo->rowCount(), filas + 1);
+    QCOMPARE(modelo->columnCount(), 4);
+    for (int c = 0; c < 4; ++c) {
+        const QPixmap icono = modelo->index(0, c).data(Qt::DecorationRole).value<QPixmap>();
+        QVERIFY(!icono.isNull());
+        QCOMPARE(qRound(icono.deviceIndependentSize().height()), 28);
+        QVERIFY(!modelo->index(0, c).data(Qt::AccessibleTextRole).toString().isEmpty());
+    }
+    const int normal = QFontInfo(tabla->font()).pixelSize();
+    for (int k = 1; k <= filas; ++k) {
+        const QStringList esperado{QString::number(10 + k - 1), QString::number(3 + k - 1),
+                                   QStringLiteral("0"), QString::number(k - 1)};
+        for (int c = 0; c < 4; ++c) {
+            const QModelIndex celda = modelo->index(k, c);
+            QCOMPARE(celda.data().toString(), esperado[c]);
+            QCOMPARE(celda.data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+            const int grande = QFontInfo(celda.data(Qt::FontRole).value<QFont>()).pixelSize();
+            QVERIFY2(qAbs(grande - 1.4 * normal) <= 1.0,
+                     qPrintable(QStringLiteral("%1 vs %2").arg(grande).arg(normal)));
+        }
+    }
+    // Every row shows in full: the table itself never scrolls.
+    int alto = 0;
+    for (int k = 0; k <= filas; ++k)
+        alto += tabla->rowHeight(k);
+    QVERIFY(tabla->height() >= alto);
+}
+
+void TestDialogoJugador::showStaff_photo_onlyForAdultsWithAddress_data() {
+    QTest::addColumn<QString>("fecha");
+    QTest::addColumn<bool>("conUrl");
+    QTest::addColumn<bool>("foto");
+    QTest::newRow("adult with url") << haceAnios(30) << true << true;
+    QTest::newRow("minor with url") << haceAnios(16) << true << false;
+    QTest::newRow("adult without url") << haceAnios(30) << false << false;
+}
+
+void TestDialogoJugador::showStaff_photo_onlyForAdultsWithAddress() {
+    QFETCH(QString, fecha);
+    QFETCH(bool, conUrl);
+    QFETCH(bool, foto);
+    const QString url = conUrl ? _servidor->url(QStringLiteral("/fotos/9.png")) : QString();
+    _servidor->guion("/federacion/player2", Guion::json(persona(fecha, url, 1)));
+    _servidor->guion("/fotos/9.png", imagen(png({600, 900})));
+    abre();
+    QVERIFY(espera<QTableView>("tablaEstadisticas"));
+    QLabel *caja = _ventana->findChild<QLabel *>(QStringLiteral("fotoJugador"));
+    QCOMPARE(caja != nullptr, foto);
+    if (!foto) {
+        QTest::qWait(100);
+        QCOMPARE(_servidor->rutas(), QList<QByteArray>{"/federacion/player2"});
+        return;
+    }
+    // 0.8 of the window wide, 0.4 high; the portrait image fits its height, uncropped.
+    QCOMPARE(caja->size(), QSize(800, 320));
+    QTRY_VERIFY(!caja->pixmap().isNull());
+    const QSizeF mostrada = caja->pixmap().deviceIndependentSize();
+    QCOMPARE(qRound(mostrada.height()), 320);
+    QCOMPARE(qRound(mostrada.width()), 213);
+    QCOMPARE(_servidor->peticiones().last().metodo, QByteArray("GET"));
+}
+
+void TestDialogoJugador::showStaff_failedPhoto_leavesBoxEmpty_data() {
+    QTest::addColumn<Guion>("guion");
+    QTest::newRow("404") << imagen(png({10, 10}), 404);
+    QTest::newRow("not an image") << imagen("<html>no</html>");
+    QTest::newRow("truncated image") << imagen(png({300, 300}).left(60));
+}
+
+void TestDialogoJugador::showStaff_failedPhoto_leavesBoxEmpty() {
+    QFETCH(Guion, guion);
+    _servidor->guion("/federacion/player2",
+                     Guion::json(persona(haceAnios(30), _servidor->url("/fotos/9.png"), 1)));
+    _servidor->guion("/fotos/9.png", guion);
+    abre();
+    QLabel *caja = espera<QLabel>("fotoJugador");
+    QVERIFY(caja);
+    QTRY_COMPARE(_servidor->peticiones().size(), 2);
+    QTest::qWait(100);
+    QVERIFY(caja->pixmap().isNull());
+    QCOMPARE(caja->size(), QSize(800, 320));
+    QVERIFY(_ventana->findChild<QTableView *>(QStringLiteral("tablaEstadisticas")));
+}
+
+void TestDialogoJugador::showStaff_missingMembers_showNoDataMessage_data() {
+    QTest::addColumn<QByteArray>("cuerpo");
+    QTest::addColumn<QString>("nombre");
+    QTest::newRow("no estadisticas")
+        << QByteArray(R"({"datos":{"nombre":"Ana","fecha_nacimiento":"1990-01-01"}})") << "Ana";
+    QTest::newRow("estadisticas not a list")
+        << QByteArray(
+               R"({"datos":{"nombre":"Ana","fecha_nacimiento":"1990-01-01","estadisticas":"7"}})")
+        << "Ana";
+    QTest::newRow("no fecha_nacimiento")
+        << QByteArray(R"({"datos":{"nombre":"Ana","estadisticas":[]}})") << "Ana";
+    QTest::newRow("undecodable: empty map") << QByteArray("<html>") << QString();
+}
+
+void TestDialogoJugador::showStaff_missingMembers_showNoDataMessage() {
+    QFETCH(QByteArray, cuerpo);
+    QFETCH(QString, nombre);
+    _servidor->guion("/federacion/player2", Guion::json(cuerpo));
+    abre();
+    QLabel *aviso = espera<QLabel>("sinDatos");
+    QVERIFY(aviso);
+    QTRY_VERIFY(aviso->isVisible());
+    QCOMPARE(aviso->text(), u"No hay datos de esta persona."_qs);
+    QLabel *etiqueta = _ventana->findChild<QLabel *>(QStringLiteral("nombreJugador"));
+    QCOMPARE(etiqueta ? etiqueta->text() : QString(), nombre);
+    QVERIFY(!_ventana->findChild<QTableView *>());
+    QVERIFY(!_ventana->findChild<QLabel *>(QStringLiteral("fotoJugador")));
+}
+
+void TestDialogoJugador::showStaff_closedBeforeReply_dropsResult() {
+    Guion g = Guion::json(persona(haceAnios(30), _servidor->url("/fotos/9.png"), 2));
+    g.retener = true;
+    _servidor->guion("/federacion/player2", g);
+    QPointer<Dialogo> dialogo = abre();
+    QTRY_COMPARE(_servidor->peticiones().size(), 1);
+    QTest::mouseClick(dialogo->botonOk(), Qt::LeftButton);
+    QTRY_VERIFY(dialogo.isNull());
+
+    // The reply arrives after the dialog is gone: nothing is built, nothing is fetched.
+    _servidor->libera(0);
+    QTest::qWait(300);
+    QVERIFY(!_ventana->findChild<QTableView *>());
+    QCOMPARE(_servidor->peticiones().size(), 1);
+    QVERIFY(_botonPagina->isEnabled());
+}
+
+void TestDialogoJugador::dialogo_closes_data() {
+    QTest::addColumn<QString>("gesto");
+    QTest::addColumn<bool>("cierra");
+    QTest::newRow("OK") << "ok" << true;
+    QTest::newRow("Enter on OK") << "enter" << true;
+    QTest::newRow("Escape") << "escape" << true;
+    QTest::newRow("click outside") << "fuera" << true;
+    QTest::newRow("click inside the panel") << "dentro" << false;
+    QTest::newRow("drag from inside to outside") << "arrastre" << false;
+}
+
+void TestDialogoJugador::dialogo_closes() {
+    QFETCH(QString, gesto);
+    QFETCH(bool, cierra);
+    _servidor->guion("/federacion/player2", Guion::json(persona("1990-01-01", {}, 1)));
+    QPointer<Dialogo> dialogo = abre();
+    QVERIFY(espera<QTableView>("tablaEstadisticas"));
+    QCOMPARE(dialogo->geometry(), _ventana->rect());
+    QTRY_COMPARE(QApplication::focusWidget(), dialogo->botonOk());
+    const QRect panel = dialogo->panel()->geometry();
+    const QPoint dentro = panel.topLeft() + QPoint(8, 8);
+    const QPoint fuera(5, 5);
+    QVERIFY(!panel.contains(fuera));
+
+    if (gesto == u"ok") {
+        QTest::mouseClick(dialogo->botonOk(), Qt::LeftButton);
+    } else if (gesto == u"enter") {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    } else if (gesto == u"escape") {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    } else if (gesto == u"fuera") {
+        QTest::mouseClick(dialogo, Qt::LeftButton, {}, fuera);
+    } else if (gesto == u"dentro") {
+        QTest::mouseClick(dialogo->panel(), Qt::LeftButton, {}, QPoint(8, 8));
+        QTest::mouseClick(dialogo, Qt::LeftButton, {}, dentro);
+    } else if (gesto == u"arrastre") {
+        QTest::mousePress(dialogo, Qt::LeftButton, {}, dentro);
+        QTest::mouseRelease(dialogo, Qt::LeftButton, {}, fuera);
+    }
+    if (cierra) {
+        QTRY_VERIFY(dialogo.isNull());
+    } else {
+        QTest::qWait(50);
+        QVERIFY(!dialogo.isNull());
+        QVERIFY(dialogo->isVisible());
+    }
+}
+
+void TestDialogoJugador::dialogo_blocksPageAndReturnsFocus() {
+    _servidor->guion("/federacion/player2", Guion::json(persona("1990-01-01", {}, 1)));
+    QTRY_COMPARE(QApplication::focusWidget(), _botonPagina);
+    QPointer<Dialogo> dialogo = abre();
+    QVERIFY(!_botonPagina->isEnabled());
+    QVERIFY(espera<QTableView>("tablaEstadisticas"));
+    // Tab stays inside the dialog.
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(dialogo->isAncestorOf(QApplication::focusWidget()));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(dialogo.isNull());
+    QVERIFY(_botonPagina->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), _botonPagina);
+}
+
+void TestDialogoJugador::decodificaFoto_refusesHugeImages() {
+    QVERIFY(!decodificaFoto(png({40, 30})).isNull());
+    // A small file whose header claims 60000 × 60000 pixels is refused before decoding.
+    QByteArray enorme = png({40, 30});
+    const int ihdr = enorme.indexOf("IHDR");
+    QVERIFY(ihdr > 0);
+    qToBigEndian<quint32>(60000, enorme.data() + ihdr + 4);
+    qToBigEndian<quint32>(60000, enorme.data() + ihdr + 8);
+    qToBigEndian<quint32>(crcPng(QByteArrayView(enorme).sliced(ihdr, 17)),
+                          enorme.data() + ihdr + 17);
+    QVERIFY(decodificaFoto(enorme).isNull());
+    QVERIFY(decodificaFoto(QByteArray()).isNull());
+    QVERIFY(decodificaFoto("GIF89a garbage").isNull());
+}
+
+QTEST_MAIN(TestDialogoJugador)
+#include "test_dialogojugador.moc"
