@@ -1,5 +1,5 @@
+#include "app/navegacion.h"
 #include "app/tema.h"
-#include "app/ventana.h"
 #include "club/club.h"
 
 #include <QApplication>
@@ -13,7 +13,7 @@ int main(int argc, char *argv[]) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     aplicaTema(app);
 
-    Ventana ventana;
-    ventana.show();
+    Navegacion navegacion;
+    navegacion.ventana().show();
     return app.exec();
 }

@@ -25,24 +25,29 @@ VistaFutura::VistaFutura(QWidget *parent) : QStackedWidget(parent) {
 }
 
 void VistaFutura::fijaCarga(QWidget *carga) {
-    if (_carga) {
-        removeWidget(_carga);
-        _carga->deleteLater();
-    }
+    if (_carga)
+        retira(_carga);
     _carga = carga;
     insertWidget(0, _carga);
 }
 
 void VistaFutura::fijaDatos(QWidget *datos) {
     const bool visible = _datos && currentWidget() == _datos;
-    if (_datos) {
-        removeWidget(_datos);
-        _datos->deleteLater();
-    }
+    if (_datos)
+        retira(_datos);
     _datos = datos;
     addWidget(_datos);
     if (visible)
         setCurrentWidget(_datos);
+}
+
+// The old view may be the sender of what triggered the change: it is taken out of the tree now
+// and deleted once control is back in the event loop.
+void VistaFutura::retira(QWidget *w) {
+    removeWidget(w);
+    w->hide();
+    w->setParent(nullptr);
+    w->deleteLater();
 }
 
 void VistaFutura::muestraCarga() {

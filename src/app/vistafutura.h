@@ -39,6 +39,8 @@ public:
     }
 
 private:
+    void retira(QWidget *w);
+
     QWidget *_carga = nullptr;
     QWidget *_datos = nullptr;
     QLabel *_error = nullptr;

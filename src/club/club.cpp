@@ -60,7 +60,7 @@ QCoro::Task<Club *> fetchClub() {
     club.favoritos = preferencias::lista(club.claveFavoritos());
 
     const Respuesta respuesta = co_await postServer(
-        ajustes::direccionClub() + QStringLiteral("?club=") + club.idClub, QString());
+        direccionServidorClub() + QStringLiteral("?club=") + club.idClub, QString());
     club.estado = 2;
     if (respuesta.estado != 200)
         co_return &club;

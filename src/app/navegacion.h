@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/ventana.h"
+
+#include <QObject>
+
+class PaginaClub;
+
+// Owns the window and decides where each page's requests lead.
+class Navegacion final : public QObject {
+    Q_OBJECT
+public:
+    Navegacion();
+
+    Ventana &ventana() { return _ventana; }
+    PaginaClub *paginaClub() const { return _club; }
+
+private:
+    void abreEquipo();
+
+    Ventana _ventana;
+    PaginaClub *_club;
+};

@@ -1,0 +1,300 @@
+#include "club/paginaclub.h"
+
+#include "app/barratitulo.h"
+#include "app/compartido.h"
+#include "app/errores.h"
+#include "app/imagen.h"
+#include "app/indicadorprogreso.h"
+#include "app/preferencias.h"
+#include "app/tarjetapulsable.h"
+#include "app/tema.h"
+#include "app/vistafutura.h"
+#include "club/club.h"
+#include "club/estrella.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const propiedadEquipo = "idEquipo";
+const char *const propiedadSeccion = "seccion";
+const QString seccionFavoritos = QStringLiteral("favoritos");
+const QString seccionTodos = QStringLiteral("todos");
+
+QLabel *encabezado(const QString &texto, QWidget *parent) {
+    auto *l = new QLabel(texto, parent);
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    escalaTexto(l, 1.4);
+    return l;
+}
+
+} // namespace
+
+PaginaClub::PaginaClub(QWidget *parent)
+    : QWidget(parent), _barra(new BarraTitulo(velmor.nombreClub, false, this)),
+      _vista(new VistaFutura(this)) {
+    setObjectName(QStringLiteral("paginaClub"));
+    _barra->ponEscudo();
+    auto *columna = new QVBoxLayout(this);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(0);
+    columna->addWidget(_barra);
+    columna->addWidget(_vista, 1);
+    _vista->fijaCarga(creaCarga());
+    _vista->muestraCarga();
+}
+
+QWidget *PaginaClub::creaCarga() {
+    auto *carga = new QWidget(this);
+    auto *columna = new QVBoxLayout(carga);
+    columna->setContentsMargins(0, 0, 0, 0);
+    _portada = new QLabel(carga);
+    _portada->setObjectName(QStringLiteral("portadaCarga"));
+    _portada->setAccessibleName(QStringLiteral("Escudo del club"));
+    _portada->setAlignment(Qt::AlignCenter);
+    _portada->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    // 5 : 2 gives the picture 1/1.4 of the height.
+    columna->addWidget(_portada, 5);
+    auto *pie = new QWidget(carga);
+    pie->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    auto *columnaPie = new QVBoxLayout(pie);
+    columnaPie->addWidget(new IndicadorProgreso(pie), 0, Qt::AlignHCenter | Qt::AlignTop);
+    columna->addWidget(pie, 2);
+    return carga;
+}
+
+void PaginaClub::showEvent(QShowEvent *e) {
+    QWidget::showEvent(e);
+    if (_iniciada)
+        return;
+    _iniciada = true;
+    ajustaPortada();
+    _vista->sigue(fetchClub(), [this](Club *) { muestraClub(); });
+}
+
+void PaginaClub::resizeEvent(QResizeEvent *e) {
+    QWidget::resizeEvent(e);
+    if (!_cargado)
+        ajustaPortada();
+    else
+        anotaTamano();
+}
+
+// The loading picture fits a box as wide as the page and 1/1.4 of its height.
+void PaginaClub::ajustaPortada() {
+    const QSize caja(_vista->width(), qRound(_vista->height() / 1.4));
+    _portada->setPixmap(
+        imagenAjustada(QStringLiteral("escudoInfo.png"), caja, devicePixelRatioF()));
+}
+
+void PaginaClub::anotaTamano() {
+    screenWidth = window()->width();
+    screenHeight = window()->height();
+}
+
+void PaginaClub::muestraClub() {
+    _cargado = true;
+    anotaTamano();
+    if (velmor.estado != 0) {
+        _vista->fijaDatos(creaTarjetaError());
+        _vista->muestraDatos();
+        return;
+    }
+
+    // Rebuilding keeps the reader where they were: same scroll position, same star focused.
+    int desplazamiento = 0;
+    QString focoEquipo, focoSeccion;
+    if (_lista) {
+        desplazamiento = _lista->verticalScrollBar()->value();
+        if (QWidget *foco = focusWidget(); foco && isAncestorOf(foco)) {
+            focoEquipo = foco->property(propiedadEquipo).toString();
+            focoSeccion = foco->property(propiedadSeccion).toString();
+        }
+    }
+    _vista->fijaDatos(creaLista());
+    _vista->muestraDatos();
+    _lista->verticalScrollBar()->setValue(desplazamiento);
+    if (!focoEquipo.isEmpty()) {
+        QToolButton *destino = nullptr;
+        for (auto *estrella : _lista->findChildren<QToolButton *>()) {
+            if (estrella->property(propiedadEquipo).toString() != focoEquipo)
+                continue;
+            if (!destino || estrella->property(propiedadSeccion).toString() == focoSeccion)
+                destino = estrella;
+        }
+        if (destino)
+            destino->setFocus();
+    }
+}
+
+QWidget *PaginaClub::creaLista() {
+    _lista = new QScrollArea;
+    _lista->setObjectName(QStringLiteral("listaEquipos"));
+    _lista->setWidgetResizable(true);
+    _lista->setFrameShape(QFrame::NoFrame);
+    auto *contenido = new QWidget;
+    auto *columna = new QVBoxLayout(contenido);
+    columna->setContentsMargins(8, 8, 8, 8);
+    columna->setSpacing(6);
+
+    if (!velmor.favoritos.isEmpty()) {
+        columna->addWidget(encabezado(QStringLiteral("Mis Favoritos"), contenido));
+        for (const QString &id : std::as_const(velmor.favoritos))
+            if (QWidget *entrada = ponEquipoClub({}, id)) {
+                entrada->setProperty(propiedadSeccion, seccionFavoritos);
+                for (auto *hijo : entrada->findChildren<QWidget *>())
+                    hijo->setProperty(propiedadSeccion, seccionFavoritos);
+                columna->addWidget(entrada);
+            }
+    }
+    columna->addWidget(encabezado(QStringLiteral("Todos los equipos del club"), contenido));
+    for (const QJsonValue &e : std::as_const(velmor.equipos))
+        if (QWidget *entrada = ponEquipoClub(e.toObject(), {})) {
+            entrada->setProperty(propiedadSeccion, seccionTodos);
+            for (auto *hijo : entrada->findChildren<QWidget *>())
+                hijo->setProperty(propiedadSeccion, seccionTodos);
+            columna->addWidget(entrada);
+        }
+    columna->addStretch(1);
+    _lista->setWidget(contenido);
+    return _lista;
+}
+
+QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &idEquipo) {
+    const QJsonObject equipo = entrada.isEmpty() ? velmor.equipo(idEquipo) : entrada;
+    if (equipo.isEmpty())
+        return nullptr;
+    const QString id = equipo.value(QLatin1String("id_equipo")).toString();
+    const QString nombre = equipo.value(QLatin1String("nombre")).toString();
+    const QJsonArray competiciones = equipo.value(QLatin1String("competiciones")).toArray();
+
+    auto *tarjeta = new TarjetaPulsable;
+    tarjeta->setObjectName(QStringLiteral("equipo"));
+    tarjeta->setProperty(propiedadEquipo, id);
+    tarjeta->setAccessibleName(nombre);
+    tarjeta->setFrameShape(QFrame::StyledPanel);
+    auto *fila = new QHBoxLayout(tarjeta);
+    fila->setContentsMargins(14, 10, 8, 10);
+    auto *textos = new QVBoxLayout;
+    textos->setSpacing(4);
+    auto *titulo = new QLabel(nombre, tarjeta);
+    titulo->setObjectName(QStringLiteral("nombreEquipo"));
+    titulo->setWordWrap(true);
+    escalaTexto(titulo, 1.15);
+    textos->addWidget(titulo);
+
+    for (const QJsonValue &c : competiciones) {
+        const QJsonObject competicion = c.toObject();
+        const QString cmpnom = competicion.value(QLatin1String("cmpnom")).toString();
+        if (competiciones.size() == 1) {
+            auto *linea = new QLabel(cmpnom, tarjeta);
+            linea->setObjectName(QStringLiteral("competicion"));
+            linea->setWordWrap(true);
+            textos->addWidget(linea);
+            continue;
+        }
+        auto *tarjetaCmp = new TarjetaPulsable(tarjeta);
+        tarjetaCmp->setObjectName(QStringLiteral("tarjetaCompeticion"));
+        tarjetaCmp->setAccessibleName(cmpnom);
+        tarjetaCmp->setProperty(propiedadEquipo, id);
+        auto *interior = new QHBoxLayout(tarjetaCmp);
+        interior->setContentsMargins(10, 6, 10, 6);
+        auto *texto = new QLabel(cmpnom, tarjetaCmp);
+        texto->setWordWrap(true);
+        interior->addWidget(texto);
+        connect(tarjetaCmp, &TarjetaPulsable::pulsada, this,
+                [this, id, competicion] { abreCompeticion(id, competicion); });
+        textos->addWidget(tarjetaCmp);
+    }
+    fila->addLayout(textos, 1);
+
+    auto *estrella = new QToolButton(tarjeta);
+    estrella->setObjectName(QStringLiteral("estrella"));
+    estrella->setProperty(propiedadEquipo, id);
+    estrella->setCheckable(true);
+    const bool favorito = velmor.favoritos.contains(id);
+    estrella->setChecked(favorito);
+    estrella->setIcon(iconoEstrella(favorito));
+    estrella->setIconSize({28, 28});
+    estrella->setAutoRaise(true);
+    estrella->setAccessibleName(QStringLiteral("Favorito"));
+    estrella->setToolTip(favorito ? QStringLiteral("Quitar de favoritos")
+                                  : QStringLiteral("Añadir a favoritos"));
+    // The star shows the stored state; it changes once the write has succeeded.
+    connect(estrella, &QToolButton::clicked, this, [this, id, estrella] {
+        estrella->setChecked(velmor.favoritos.contains(id));
+        cambiaFavorito(id);
+    });
+    fila->addWidget(estrella, 0, Qt::AlignVCenter);
+
+    if (!competiciones.isEmpty()) {
+        const QJsonObject primera = competiciones.first().toObject();
+        connect(tarjeta, &TarjetaPulsable::pulsada, this,
+                [this, id, primera] { abreCompeticion(id, primera); });
+    }
+    return tarjeta;
+}
+
+void PaginaClub::abreCompeticion(const QString &idEquipo, const QJsonObject &competicion) {
+    velmor.setEqp(idEquipo, competicion.value(QLatin1String("id_grupo")).toString());
+    Q_EMIT abreEquipo();
+}
+
+void PaginaClub::cambiaFavorito(const QString &idEquipo) {
+    if (velmor.favoritos.contains(idEquipo))
+        velmor.favoritos.removeOne(idEquipo);
+    else
+        velmor.favoritos.append(idEquipo);
+    guardaFavoritos();
+}
+
+void PaginaClub::guardaFavoritos() {
+    try {
+        preferencias::escribe(velmor.claveFavoritos(), velmor.favoritos);
+    } catch (const ErrorCarga &) {
+        // Not rebuilt: the change stays in the record and shows at the next rebuild.
+        return;
+    }
+    muestraClub();
+}
+
+QWidget *PaginaClub::creaTarjetaError() {
+    auto *fondo = new QWidget;
+    auto *centro = new QVBoxLayout(fondo);
+    auto *tarjeta = new QFrame(fondo);
+    tarjeta->setObjectName(QStringLiteral("tarjetaError"));
+    tarjeta->setFrameShape(QFrame::StyledPanel);
+    tarjeta->setMaximumWidth(640);
+    auto *columna = new QVBoxLayout(tarjeta);
+    columna->setContentsMargins(24, 24, 24, 24);
+    columna->setSpacing(20);
+    auto *mensaje =
+        new QLabel(QStringLiteral("Se ha producido el error ") + QString::number(velmor.estado) +
+                       QStringLiteral(" al acceder a los datos del Club. Revise la "
+                                      "conexión a internet y reinicie la aplicación."),
+                   tarjeta);
+    mensaje->setObjectName(QStringLiteral("mensajeError"));
+    mensaje->setAlignment(Qt::AlignCenter);
+    mensaje->setWordWrap(true);
+    escalaTexto(mensaje, 2.0);
+    columna->addWidget(mensaje);
+    auto *ok = new QPushButton(QStringLiteral("OK"), tarjeta);
+    ok->setObjectName(QStringLiteral("botonOk"));
+    ok->setAccessibleName(QStringLiteral("OK"));
+    escalaTexto(ok, 2.0);
+    connect(ok, &QPushButton::clicked, this, [this] { Q_EMIT salir(0); });
+    columna->addWidget(ok, 0, Qt::AlignHCenter);
+    centro->addStretch(1);
+    centro->addWidget(tarjeta, 0, Qt::AlignCenter);
+    centro->addStretch(1);
+    ok->setFocus();
+    return fondo;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QWidget>
+
+class BarraTitulo;
+class QLabel;
+class QScrollArea;
+class VistaFutura;
+
+// The home page: the club's teams, the user's favourites first.
+class PaginaClub final : public QWidget {
+    Q_OBJECT
+public:
+    explicit PaginaClub(QWidget *parent = nullptr);
+
+    // One team entry: `entrada` itself, or the club's team `idEquipo` when `entrada` is empty.
+    // Null when there is no such team.
+    QWidget *ponEquipoClub(const QJsonObject &entrada, const QString &idEquipo);
+    // Stores the favourites; the page is rebuilt only once they are written.
+    void guardaFavoritos();
+
+Q_SIGNALS:
+    // velmor's selection holds the team and group to open.
+    void abreEquipo();
+    // The user confirmed the error card.
+    void salir(int codigo);
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    QWidget *creaCarga();
+    void muestraClub();
+    QWidget *creaLista();
+    QWidget *creaTarjetaError();
+    void abreCompeticion(const QString &idEquipo, const QJsonObject &competicion);
+    void cambiaFavorito(const QString &idEquipo);
+    void anotaTamano();
+    void ajustaPortada();
+
+    BarraTitulo *_barra;
+    VistaFutura *_vista;
+    QLabel *_portada = nullptr;
+    QScrollArea *_lista = nullptr;
+    bool _cargado = false;
+    bool _iniciada = false;
+};

@@ -1,0 +1,254 @@
+#include "app/preferencias.h"
+#include "club/club.h"
+#include "espera.h"
+#include "service/peticion.h"
+#include "servidorprueba.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QByteArray equiposJson = R"([
+  {"id_equipo":"10","nombre":"Burnaleda CF","competiciones":[
+     {"id_grupo":"100","cmpnom":"Primera Regional - Grupo 2"},
+     {"id_grupo":"101","cmpnom":"Copa Federación"}]},
+  {"id_equipo":"11","nombre":"Burnaleda CF Juvenil","competiciones":[
+     {"id_grupo":"110","cmpnom":"Juvenil Preferente"}]},
+  {"id_equipo":"12","nombre":"Burnaleda CF Benjamín","competiciones":[]}
+])";
+
+} // namespace
+
+class TestClub : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void fetchClub_sendsClubRequest();
+    void fetchClub_estadoFollowsReply_data();
+    void fetchClub_estadoFollowsReply();
+    void fetchClub_transportFailure_keepsMinusOne();
+    void fetchClub_invalidCharset_failsWithFormatError();
+    void fetchClub_prunesFavourites_data();
+    void fetchClub_prunesFavourites();
+    void fetchClub_nothingStored_writesEmptyList();
+    void fetchClub_readsLastTeam();
+    void fetchClub_notAnArray_keepsStoredFavourites();
+    void fetchClub_numericTeamId_neverMatchesAndLoads();
+    void fetchClub_failingWrite_failsAndKeepsTeams();
+
+    void setEqp_selectsTeamAndGroup_data();
+    void setEqp_selectsTeamAndGroup();
+
+private:
+    QStringList guardados() const;
+    void guarda(const QStringList &favoritos);
+
+    std::unique_ptr<ServidorPrueba> _servidor;
+    std::unique_ptr<QTemporaryDir> _dir;
+};
+
+void TestClub::init() {
+    _dir = std::make_unique<QTemporaryDir>();
+    preferencias::fijaRuta(_dir->filePath(QStringLiteral("p.ini")));
+    _servidor = std::make_unique<ServidorPrueba>();
+    fijaDireccionClub(_servidor->url(QStringLiteral("/velmor/velmor.php")));
+    velmor = Club();
+}
+
+void TestClub::cleanup() {
+    _servidor.reset();
+    _dir.reset();
+}
+
+QStringList TestClub::guardados() const {
+    return QSettings(preferencias::ruta(), QSettings::IniFormat)
+        .value(velmor.claveFavoritos())
+        .toStringList();
+}
+
+void TestClub::guarda(const QStringList &favoritos) {
+    preferencias::escribe(velmor.claveFavoritos(), favoritos);
+}
+
+void TestClub::fetchClub_sendsClubRequest() {
+    _servidor->guion("/velmor/velmor.php", Guion::json(equiposJson));
+    const auto r = espera(fetchClub());
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(_servidor->peticiones().size(), 1);
+    const PeticionRecibida &p = _servidor->peticiones().first();
+    QCOMPARE(p.metodo, QByteArray("POST"));
+    QCOMPARE(p.consulta, "club=" + velmor.idClub.toUtf8());
+    QVERIFY(p.cuerpo.isEmpty());
+    QCOMPARE(p.cabecera("Content-Length"), QByteArray("0"));
+    QCOMPARE(*r.valor, &velmor);
+    QCOMPARE(velmor.equipos.size(), 3);
+}
+
+void TestClub::fetchClub_estadoFollowsReply_data() {
+    QTest::addColumn<int>("estadoHttp");
+    QTest::addColumn<QByteArray>("cuerpo");
+    QTest::addColumn<int>("estado");
+    QTest::addColumn<int>("equipos");
+    QTest::newRow("200 array") << 200 << equiposJson << 0 << 3;
+    QTest::newRow("200 empty array") << 200 << QByteArray("[]") << 0 << 0;
+    QTest::newRow("200 object") << 200 << QByteArray("{\"datos\":[]}") << 1 << 0;
+    QTest::newRow("200 not json") << 200 << QByteArray("<html>") << 1 << 0;
+    QTest::newRow("200 empty body") << 200 << QByteArray() << 1 << 0;
+    QTest::newRow("500 with a valid body") << 500 << equiposJson << 2 << 0;
+    QTest::newRow("404") << 404 << QByteArray("no") << 2 << 0;
+}
+
+void TestClub::fetchClub_estadoFollowsReply() {
+    QFETCH(int, estadoHttp);
+    QFETCH(QByteArray, cuerpo);
+    QFETCH(int, estado);
+    QFETCH(int, equipos);
+    _servidor->guion("/velmor/velmor.php", Guion::json(cuerpo, estadoHttp));
+    const auto r = espera(fetchClub());
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(velmor.estado, estado);
+    QCOMPARE(velmor.equipos.size(), equipos);
+}
+
+void TestClub::fetchClub_transportFailure_keepsMinusOne() {
+    guarda({QStringLiteral("10")});
+    Guion g;
+    g.accion = Guion::Accion::Cortar;
+    _servidor->guion("/velmor/velmor.php", g);
+    const auto r = espera(fetchClub());
+    QVERIFY(!r.ok());
+    QVERIFY(!r.error.isEmpty());
+    QCOMPARE(velmor.estado, -1);
+    QCOMPARE(guardados(), QStringList{QStringLiteral("10")});
+}
+
+void TestClub::fetchClub_invalidCharset_failsWithFormatError() {
+    Guion g = Guion::json(u"[{\"id_equipo\":\"1\",\"nombre\":\"Peña\"}]"_qs.toLatin1());
+    _servidor->guion("/velmor/velmor.php", g);
+    const auto r = espera(fetchClub());
+    QVERIFY(!r.ok());
+    QVERIFY2(r.error.contains(u"UTF-8"), qPrintable(r.error));
+    QCOMPARE(velmor.estado, 1);
+}
+
+void TestClub::fetchClub_prunesFavourites_data() {
+    QTest::addColumn<QByteArray>("cuerpo");
+    QTest::addColumn<QStringList>("antes");
+    QTest::addColumn<QStringList>("despues");
+    QTest::newRow("all still teams")
+        << equiposJson << QStringList{"11", "10"} << QStringList{"11", "10"};
+    QTest::newRow("vanished team removed")
+        << equiposJson << QStringList{"10", "99", "12"} << QStringList{"10", "12"};
+    QTest::newRow("duplicate kept twice")
+        << equiposJson << QStringList{"10", "11", "10"} << QStringList{"10", "11", "10"};
+    QTest::newRow("duplicate removed twice")
+        << equiposJson << QStringList{"99", "10", "99"} << QStringList{"10"};
+    QTest::newRow("empty list removes all")
+        << QByteArray("[]") << QStringList{"10", "11"} << QStringList{};
+}
+
+void TestClub::fetchClub_prunesFavourites() {
+    QFETCH(QByteArray, cuerpo);
+    QFETCH(QStringList, antes);
+    QFETCH(QStringList, despues);
+    guarda(antes);
+    _servidor->guion("/velmor/velmor.php", Guion::json(cuerpo));
+    const auto r = espera(fetchClub());
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(velmor.estado, 0);
+    QCOMPARE(velmor.favoritos, despues);
+    QCOMPARE(guardados(), despues);
+}
+
+void TestClub::fetchClub_nothingStored_writesEmptyList() {
+    _servidor->guion("/velmor/velmor.php", Guion::json(equiposJson));
+    QVERIFY(espera(fetchClub()).ok());
+    QSettings s(preferencias::ruta(), QSettings::IniFormat);
+    QVERIFY(s.contains(velmor.claveFavoritos()));
+    QVERIFY(guardados().isEmpty());
+}
+
+void TestClub::fetchClub_readsLastTeam() {
+    preferencias::escribe(velmor.claveUltimoEquipo(), QStringLiteral("11"));
+    _servidor->guion("/velmor/velmor.php", Guion::json(equiposJson));
+    QVERIFY(espera(fetchClub()).ok());
+    QCOMPARE(velmor.lastEqp, QStringLiteral("11"));
+}
+
+void TestClub::fetchClub_notAnArray_keepsStoredFavourites() {
+    guarda({QStringLiteral("10"), QStringLiteral("11")});
+    _servidor->guion("/velmor/velmor.php", Guion::json("{\"error\":\"mantenimiento\"}"));
+    QVERIFY(espera(fetchClub()).ok());
+    QCOMPARE(velmor.estado, 1);
+    QCOMPARE(velmor.favoritos, (QStringList{"10", "11"}));
+    QCOMPARE(guardados(), (QStringList{"10", "11"}));
+}
+
+void TestClub::fetchClub_numericTeamId_neverMatchesAndLoads() {
+    guarda({QStringLiteral("7"), QStringLiteral("10")});
+    _servidor->guion("/velmor/velmor.php",
+                     Guion::json(R"([{"id_equipo":7,"nombre":"Raro","competiciones":[]},
+                                     {"id_equipo":"10","nombre":"Bueno","competiciones":[]}])"));
+    const auto r = espera(fetchClub());
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(velmor.estado, 0);
+    QCOMPARE(velmor.favoritos, QStringList{QStringLiteral("10")});
+}
+
+void TestClub::fetchClub_failingWrite_failsAndKeepsTeams() {
+    // A store whose folder cannot exist: its parent is a plain file.
+    QFile bloqueo(_dir->filePath(QStringLiteral("fichero")));
+    QVERIFY(bloqueo.open(QIODevice::WriteOnly));
+    bloqueo.close();
+    preferencias::fijaRuta(_dir->filePath(QStringLiteral("fichero/p.ini")));
+
+    _servidor->guion("/velmor/velmor.php", Guion::json(equiposJson));
+    const auto r = espera(fetchClub());
+    QVERIFY(!r.ok());
+    QCOMPARE(r.error, u"No se pueden guardar las preferencias"_qs);
+    QCOMPARE(velmor.estado, 0);
+    QCOMPARE(velmor.equipos.size(), 3);
+}
+
+void TestClub::setEqp_selectsTeamAndGroup_data() {
+    QTest::addColumn<QString>("idEquipo");
+    QTest::addColumn<QString>("idGrupo");
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("cmpnom");
+    QTest::addColumn<int>("competiciones");
+    QTest::newRow("team and its second group") << "10"
+                                               << "101"
+                                               << "Burnaleda CF" << u"Copa Federación"_qs << 2;
+    QTest::newRow("group it does not play") << "11"
+                                            << "100"
+                                            << "Burnaleda CF Juvenil"
+                                            << "" << 1;
+    QTest::newRow("team of another club keeps competitions") << "555"
+                                                             << "100"
+                                                             << ""
+                                                             << "" << 1;
+}
+
+void TestClub::setEqp_selectsTeamAndGroup() {
+    QFETCH(QString, idEquipo);
+    QFETCH(QString, idGrupo);
+    QFETCH(QString, nombre);
+    QFETCH(QString, cmpnom);
+    QFETCH(int, competiciones);
+    QVERIFY(velmor.setEquipos(QString::fromUtf8(equiposJson)));
+    velmor.setEqp(QStringLiteral("11"), QStringLiteral("110")); // an earlier selection
+    velmor.setEqp(idEquipo, idGrupo);
+    QCOMPARE(velmor.idEquipo, idEquipo);
+    QCOMPARE(velmor.idGrupo, idGrupo);
+    QCOMPARE(velmor.nombre, nombre);
+    QCOMPARE(velmor.cmpnom, cmpnom);
+    QCOMPARE(velmor.competiciones.size(), competiciones);
+}
+
+QTEST_GUILESS_MAIN(TestClub)
+#include "test_club.moc"

@@ -1,0 +1,313 @@
+#include "app/compartido.h"
+#include "app/preferencias.h"
+#include "app/tarjetapulsable.h"
+#include "app/vistafutura.h"
+#include "club/club.h"
+#include "club/paginaclub.h"
+#include "service/peticion.h"
+#include "servidorprueba.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QByteArray equiposJson = R"([
+  {"id_equipo":"10","nombre":"Burnaleda CF","competiciones":[
+     {"id_grupo":"100","cmpnom":"Primera Regional - Grupo 2"},
+     {"id_grupo":"101","cmpnom":"Copa Federación"}]},
+  {"id_equipo":"11","nombre":"Burnaleda CF Juvenil","competiciones":[
+     {"id_grupo":"110","cmpnom":"Juvenil Preferente"}]},
+  {"id_equipo":"12","nombre":"Burnaleda CF Benjamín","competiciones":[]}
+])";
+
+} // namespace
+
+class TestPaginaClub : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void loading_showsCrestAndIndicator();
+    void failedLoad_showsErrorText();
+    void errorCard_showsNumber_data();
+    void errorCard_showsNumber();
+    void errorCard_okAsksToQuitWithZero();
+    void loaded_listsFavouritesFirst();
+    void loaded_noFavourites_startsWithAllTeams();
+    void loaded_recordsWindowSize();
+    void star_movesTeamIntoAndOutOfFavourites();
+    void star_failingWrite_doesNotRebuild();
+    void taps_selectTeamAndGroup_data();
+    void taps_selectTeamAndGroup();
+    void keyboard_opensTeamAndTogglesStar();
+
+private:
+    void abre(const Guion &g);
+    QStringList lista() const;
+    QList<TarjetaPulsable *> equipos() const;
+
+    std::unique_ptr<ServidorPrueba> _servidor;
+    std::unique_ptr<QTemporaryDir> _dir;
+    std::unique_ptr<PaginaClub> _pagina;
+};
+
+void TestPaginaClub::init() {
+    _dir = std::make_unique<QTemporaryDir>();
+    preferencias::fijaRuta(_dir->filePath(QStringLiteral("p.ini")));
+    _servidor = std::make_unique<ServidorPrueba>();
+    fijaDireccionClub(_servidor->url(QStringLiteral("/velmor/velmor.php")));
+    velmor = Club();
+}
+
+void TestPaginaClub::cleanup() {
+    _pagina.reset();
+    _servidor.reset();
+    _dir.reset();
+}
+
+void TestPaginaClub::abre(const Guion &g) {
+    _servidor->guion("/velmor/velmor.php", g);
+    _pagina = std::make_unique<PaginaClub>();
+    _pagina->resize(800, 700);
+    _pagina->show();
+    auto *vista = _pagina->findChild<VistaFutura *>();
+    QTRY_VERIFY(vista->currentIndex() != 0);
+}
+
+// The list as a reader meets it: headings with "#", team names with "*" when starred.
+QStringList TestPaginaClub::lista() const {
+    QStringList r;
+    auto *area = _pagina->findChild<QScrollArea *>(QStringLiteral("listaEquipos"));
+    if (!area)
+        return r;
+    QLayout *columna = area->widget()->layout();
+    for (int i = 0; i < columna->count(); ++i) {
+        QWidget *w = columna->itemAt(i)->widget();
+        if (auto *tarjeta = qobject_cast<TarjetaPulsable *>(w)) {
+            const bool estrella =
+                tarjeta->findChild<QToolButton *>(QStringLiteral("estrella"))->isChecked();
+            r << tarjeta->accessibleName() + (estrella ? QStringLiteral(" *") : QString());
+        } else if (auto *etiqueta = qobject_cast<QLabel *>(w)) {
+            r << QStringLiteral("# ") + etiqueta->text();
+        }
+    }
+    return r;
+}
+
+QList<TarjetaPulsable *> TestPaginaClub::equipos() const {
+    QList<TarjetaPulsable *> r;
+    for (auto *t : _pagina->findChildren<TarjetaPulsable *>(QStringLiteral("equipo")))
+        if (t->isVisibleTo(_pagina.get()))
+            r << t;
+    return r;
+}
+
+void TestPaginaClub::loading_showsCrestAndIndicator() {
+    Guion g = Guion::json(equiposJson);
+    g.retener = true;
+    _servidor->guion("/velmor/velmor.php", g);
+    _pagina = std::make_unique<PaginaClub>();
+    _pagina->resize(700, 840);
+    _pagina->show();
+    auto *portada = _pagina->findChild<QLabel *>(QStringLiteral("portadaCarga"));
+    QVERIFY(portada->isVisible());
+    QVERIFY(!portada->pixmap().isNull());
+    QVERIFY(portada->height() <= 840 / 1.4 + 1);
+    QVERIFY(_pagina->findChild<QWidget *>(QStringLiteral("indicadorProgreso"))->isVisible());
+    QTRY_COMPARE(_servidor->peticiones().size(), 1);
+    _servidor->libera(0);
+    QTRY_VERIFY(!portada->isVisible());
+}
+
+void TestPaginaClub::failedLoad_showsErrorText() {
+    Guion g;
+    g.accion = Guion::Accion::Cortar;
+    abre(g);
+    auto *vista = _pagina->findChild<VistaFutura *>();
+    QVERIFY(!vista->textoError().isEmpty());
+    QVERIFY(_pagina->findChild<QLabel *>(QStringLiteral("textoError"))->isVisible());
+    QVERIFY(!_pagina->findChild<QPushButton *>(QStringLiteral("botonOk")));
+}
+
+void TestPaginaClub::errorCard_showsNumber_data() {
+    QTest::addColumn<int>("estadoHttp");
+    QTest::addColumn<QByteArray>("cuerpo");
+    QTest::addColumn<QString>("numero");
+    QTest::newRow("status 503") << 503 << equiposJson << "2";
+    QTest::newRow("not an array") << 200 << QByteArray("{}") << "1";
+}
+
+void TestPaginaClub::errorCard_showsNumber() {
+    QFETCH(int, estadoHttp);
+    QFETCH(QByteArray, cuerpo);
+    QFETCH(QString, numero);
+    abre(Guion::json(cuerpo, estadoHttp));
+    auto *mensaje = _pagina->findChild<QLabel *>(QStringLiteral("mensajeError"));
+    QVERIFY(mensaje && mensaje->isVisible());
+    QCOMPARE(mensaje->text(),
+             QStringLiteral("Se ha producido el error ") + numero +
+                 u" al acceder a los datos del Club. Revise la conexión a internet y reinicie la "
+                 u"aplicación.");
+    QVERIFY(lista().isEmpty());
+}
+
+void TestPaginaClub::errorCard_okAsksToQuitWithZero() {
+    abre(Guion::estadoHttp(500));
+    QSignalSpy salir(_pagina.get(), &PaginaClub::salir);
+    auto *ok = _pagina->findChild<QPushButton *>(QStringLiteral("botonOk"));
+    QCOMPARE(ok->text(), QStringLiteral("OK"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(salir.size(), 1);
+    QCOMPARE(salir.first().first().toInt(), 0);
+}
+
+void TestPaginaClub::loaded_listsFavouritesFirst() {
+    preferencias::escribe(velmor.claveFavoritos(), QStringList{"12", "10"});
+    abre(Guion::json(equiposJson));
+    QCOMPARE(lista(), (QStringList{
+                          u"# Mis Favoritos"_qs,
+                          u"Burnaleda CF Benjamín *"_qs,
+                          u"Burnaleda CF *"_qs,
+                          u"# Todos los equipos del club"_qs,
+                          u"Burnaleda CF *"_qs,
+                          u"Burnaleda CF Juvenil"_qs,
+                          u"Burnaleda CF Benjamín *"_qs,
+                      }));
+    // One competition is plain text; two are cards of their own; none shows nothing.
+    const auto tarjetas = equipos();
+    QCOMPARE(tarjetas[2]->findChildren<TarjetaPulsable *>().size(), 2);
+    QCOMPARE(tarjetas[2]->findChildren<QLabel *>(QStringLiteral("competicion")).size(), 0);
+    QCOMPARE(tarjetas[3]->findChildren<TarjetaPulsable *>().size(), 0);
+    QCOMPARE(tarjetas[3]->findChild<QLabel *>(QStringLiteral("competicion"))->text(),
+             u"Juvenil Preferente"_qs);
+    QCOMPARE(tarjetas[4]->findChildren<TarjetaPulsable *>().size(), 0);
+    QCOMPARE(tarjetas[4]->findChildren<QLabel *>(QStringLiteral("competicion")).size(), 0);
+}
+
+void TestPaginaClub::loaded_noFavourites_startsWithAllTeams() {
+    abre(Guion::json("[]"));
+    QCOMPARE(lista(), QStringList{u"# Todos los equipos del club"_qs});
+}
+
+void TestPaginaClub::loaded_recordsWindowSize() {
+    screenWidth = screenHeight = 0;
+    abre(Guion::json(equiposJson));
+    QCOMPARE(screenWidth, double(_pagina->window()->width()));
+    QCOMPARE(screenHeight, double(_pagina->window()->height()));
+    _pagina->resize(640, 480);
+    QCOMPARE(screenWidth, 640.0);
+    QCOMPARE(screenHeight, 480.0);
+}
+
+void TestPaginaClub::star_movesTeamIntoAndOutOfFavourites() {
+    abre(Guion::json(equiposJson));
+    auto estrellaDe = [this](int i) {
+        return equipos()[i]->findChild<QToolButton *>(QStringLiteral("estrella"));
+    };
+    QTest::mouseClick(estrellaDe(1), Qt::LeftButton); // Juvenil becomes a favourite
+    QCOMPARE(lista(), (QStringList{u"# Mis Favoritos"_qs, u"Burnaleda CF Juvenil *"_qs,
+                                   u"# Todos los equipos del club"_qs, u"Burnaleda CF"_qs,
+                                   u"Burnaleda CF Juvenil *"_qs, u"Burnaleda CF Benjamín"_qs}));
+    QTest::mouseClick(estrellaDe(0), Qt::LeftButton); // its star under "Mis Favoritos"
+    QCOMPARE(lista(), (QStringList{u"# Todos los equipos del club"_qs, u"Burnaleda CF"_qs,
+                                   u"Burnaleda CF Juvenil"_qs, u"Burnaleda CF Benjamín"_qs}));
+    QTest::mouseClick(estrellaDe(0), Qt::LeftButton); // Burnaleda CF
+    QCOMPARE(velmor.favoritos, QStringList{QStringLiteral("10")});
+    QCOMPARE(QSettings(preferencias::ruta(), QSettings::IniFormat)
+                 .value(velmor.claveFavoritos())
+                 .toStringList(),
+             QStringList{QStringLiteral("10")});
+    QCOMPARE(lista(), (QStringList{u"# Mis Favoritos"_qs, u"Burnaleda CF *"_qs,
+                                   u"# Todos los equipos del club"_qs, u"Burnaleda CF *"_qs,
+                                   u"Burnaleda CF Juvenil"_qs, u"Burnaleda CF Benjamín"_qs}));
+    // A new favourite goes to the end of its section.
+    QTest::mouseClick(estrellaDe(3), Qt::LeftButton);
+    QCOMPARE(lista().mid(0, 3), (QStringList{u"# Mis Favoritos"_qs, u"Burnaleda CF *"_qs,
+                                             u"Burnaleda CF Benjamín *"_qs}));
+}
+
+void TestPaginaClub::star_failingWrite_doesNotRebuild() {
+    abre(Guion::json(equiposJson));
+    QFile bloqueo(_dir->filePath(QStringLiteral("fichero")));
+    QVERIFY(bloqueo.open(QIODevice::WriteOnly));
+    bloqueo.close();
+    preferencias::fijaRuta(_dir->filePath(QStringLiteral("fichero/p.ini")));
+    const QStringList antes = lista();
+    QTest::mouseClick(equipos()[1]->findChild<QToolButton *>(QStringLiteral("estrella")),
+                      Qt::LeftButton);
+    QCOMPARE(velmor.favoritos, QStringList{QStringLiteral("11")});
+    QCOMPARE(lista(), antes);
+}
+
+void TestPaginaClub::taps_selectTeamAndGroup_data() {
+    QTest::addColumn<int>("equipo");
+    QTest::addColumn<int>("competicion"); // -1: the row itself
+    QTest::addColumn<QString>("idEquipo");
+    QTest::addColumn<QString>("idGrupo");
+    QTest::newRow("row opens first competition") << 0 << -1 << "10"
+                                                 << "100";
+    QTest::newRow("second card opens its own") << 0 << 1 << "10"
+                                               << "101";
+    QTest::newRow("first card") << 0 << 0 << "10"
+                                << "100";
+    QTest::newRow("single competition row") << 1 << -1 << "11"
+                                            << "110";
+    QTest::newRow("no competitions opens nothing") << 2 << -1 << ""
+                                                   << "";
+}
+
+void TestPaginaClub::taps_selectTeamAndGroup() {
+    QFETCH(int, equipo);
+    QFETCH(int, competicion);
+    QFETCH(QString, idEquipo);
+    QFETCH(QString, idGrupo);
+    abre(Guion::json(equiposJson));
+    QSignalSpy abre(_pagina.get(), &PaginaClub::abreEquipo);
+    TarjetaPulsable *tarjeta = equipos()[equipo];
+    if (competicion < 0) {
+        QTest::mouseClick(tarjeta->findChild<QLabel *>(QStringLiteral("nombreEquipo")),
+                          Qt::LeftButton);
+    } else {
+        auto cards = tarjeta->findChildren<TarjetaPulsable *>(QStringLiteral("tarjetaCompeticion"));
+        QTest::mouseClick(cards[competicion], Qt::LeftButton);
+    }
+    QCOMPARE(abre.size(), idEquipo.isEmpty() ? 0 : 1);
+    QCOMPARE(velmor.idEquipo, idEquipo);
+    QCOMPARE(velmor.idGrupo, idGrupo);
+}
+
+void TestPaginaClub::keyboard_opensTeamAndTogglesStar() {
+    abre(Guion::json(equiposJson));
+    QSignalSpy abre(_pagina.get(), &PaginaClub::abreEquipo);
+    TarjetaPulsable *juvenil = equipos()[1];
+    QCOMPARE(juvenil->focusPolicy(), Qt::StrongFocus);
+    QTest::keyClick(juvenil, Qt::Key_Return);
+    QCOMPARE(abre.size(), 1);
+    QCOMPARE(velmor.idGrupo, QStringLiteral("110"));
+
+    auto *estrella = juvenil->findChild<QToolButton *>(QStringLiteral("estrella"));
+    QCOMPARE(estrella->accessibleName(), QStringLiteral("Favorito"));
+    estrella->setFocus();
+    QTest::keyClick(estrella, Qt::Key_Space);
+    QCOMPARE(velmor.favoritos, QStringList{QStringLiteral("11")});
+    // Focus stays on the same team's star after the rebuild.
+    QApplication::processEvents();
+    QWidget *foco = QApplication::focusWidget();
+    QVERIFY(foco);
+    QCOMPARE(foco->objectName(), QStringLiteral("estrella"));
+    QCOMPARE(foco->property("idEquipo").toString(), QStringLiteral("11"));
+}
+
+QTEST_MAIN(TestPaginaClub)
+#include "test_paginaclub.moc"
