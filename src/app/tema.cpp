@@ -65,6 +65,18 @@ void aplicaTema(QApplication &app) {
     p.setColor(QPalette::Disabled, QPalette::Text, apagado);
     p.setColor(QPalette::Disabled, QPalette::ButtonText, apagado);
     app.setPalette(p);
+    // Cards: raised panels with a visible keyboard focus ring.
+    app.setStyleSheet(QStringLiteral(
+        "TarjetaPulsable { background-color: #424242; border: 2px solid transparent;"
+        " border-radius: 8px; }"
+        "TarjetaPulsable:hover { background-color: #4A4A4A; }"
+        "TarjetaPulsable:focus { border-color: #FFEB3B; }"
+        "TarjetaPulsable#tarjetaCompeticion { background-color: #575757; border-radius: 6px; }"
+        "TarjetaPulsable#tarjetaCompeticion:hover { background-color: #616161; }"
+        "TarjetaPulsable#tarjetaCompeticion:focus { border-color: #FFEB3B; }"
+        "QToolButton#estrella { border: 2px solid transparent; border-radius: 6px;"
+        " background: transparent; }"
+        "QToolButton#estrella:focus { border-color: #FFEB3B; }"));
 }
 
 void escalaTexto(QWidget *w, double factor) {

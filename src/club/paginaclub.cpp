@@ -180,7 +180,6 @@ QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &id
     tarjeta->setObjectName(QStringLiteral("equipo"));
     tarjeta->setProperty(propiedadEquipo, id);
     tarjeta->setAccessibleName(nombre);
-    tarjeta->setFrameShape(QFrame::StyledPanel);
     auto *fila = new QHBoxLayout(tarjeta);
     fila->setContentsMargins(14, 10, 8, 10);
     auto *textos = new QVBoxLayout;
@@ -189,6 +188,9 @@ QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &id
     titulo->setObjectName(QStringLiteral("nombreEquipo"));
     titulo->setWordWrap(true);
     escalaTexto(titulo, 1.15);
+    QFont negrita = titulo->font();
+    negrita.setWeight(QFont::DemiBold);
+    titulo->setFont(negrita);
     textos->addWidget(titulo);
 
     for (const QJsonValue &c : competiciones) {
