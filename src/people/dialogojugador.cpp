@@ -37,28 +37,69 @@ QFont escalada(QFont f, double factor) {
     return f;
 }
 
-// Draws icon cells with the icon centred; text cells as usual.
-class DelegadoIcono final : public QStyledItemDelegate {
+// Draws icon cells with the icon centred, text cells as usual, and a thin rule between rows.
+class DelegadoEstadisticas final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter *p, const QStyleOptionViewItem &opcion,
                const QModelIndex &indice) const override {
         const QPixmap icono = indice.data(Qt::DecorationRole).value<QPixmap>();
-        if (icono.isNull())
-            return QStyledItemDelegate::paint(p, opcion, indice);
-        QStyleOptionViewItem o(opcion);
-        initStyleOption(&o, indice);
-        o.features &= ~QStyleOptionViewItem::HasDecoration;
-        o.icon = {};
-        const QWidget *vista = opcion.widget;
-        QStyle *estilo = vista ? vista->style() : nullptr;
-        if (estilo)
-            estilo->drawControl(QStyle::CE_ItemViewItem, &o, p, vista);
-        const QSize tamano = icono.deviceIndependentSize().toSize();
-        p->drawPixmap(QStyle::alignedRect(opcion.direction, Qt::AlignCenter, tamano, opcion.rect),
-                      icono);
+        if (icono.isNull()) {
+            QStyledItemDelegate::paint(p, opcion, indice);
+        } else {
+            QStyleOptionViewItem o(opcion);
+            initStyleOption(&o, indice);
+            o.features &= ~QStyleOptionViewItem::HasDecoration;
+            o.icon = {};
+            if (const QWidget *vista = opcion.widget)
+                vista->style()->drawControl(QStyle::CE_ItemViewItem, &o, p, vista);
+            const QSize tamano = icono.deviceIndependentSize().toSize();
+            p->drawPixmap(
+                QStyle::alignedRect(opcion.direction, Qt::AlignCenter, tamano, opcion.rect), icono);
+        }
+        if (indice.row() + 1 < indice.model()->rowCount()) {
+            p->save();
+            p->setPen(QColor(255, 255, 255, indice.row() == 0 ? 70 : 30));
+            p->drawLine(opcion.rect.bottomLeft(), opcion.rect.bottomRight());
+            p->restore();
+        }
     }
+};
+
+// The photo's box: as wide as asked when there is room, narrower in a small window, so that the
+// card never scrolls sideways. The image is fitted again whenever the box changes.
+class CajaFoto final : public QLabel {
+public:
+    CajaFoto(QSize caja, QWidget *parent) : QLabel(parent), _caja(caja) {
+        setAlignment(Qt::AlignCenter);
+        setFixedHeight(caja.height());
+        setMaximumWidth(caja.width());
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override { return _caja; }
+    QSize minimumSizeHint() const override { return {qMin(_caja.width(), 120), _caja.height()}; }
+
+    void ponImagen(const QImage &imagen) {
+        _original = QPixmap::fromImage(imagen);
+        ajustaImagen();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *evento) override {
+        QLabel::resizeEvent(evento);
+        ajustaImagen();
+    }
+
+private:
+    void ajustaImagen() {
+        if (!_original.isNull())
+            setPixmap(ajusta(_original, size(), devicePixelRatioF()));
+    }
+
+    QSize _caja;
+    QPixmap _original;
 };
 
 // A scroll area that asks for all of its column, so the dialog grows to fit it and scrolls only
@@ -115,7 +156,7 @@ QTableView *tablaEstadisticas(const QList<QStringList> &filas, QWidget *parent) 
         }
     }
     tabla->setModel(modelo);
-    tabla->setItemDelegate(new DelegadoIcono(tabla));
+    tabla->setItemDelegate(new DelegadoEstadisticas(tabla));
 
     tabla->horizontalHeader()->hide();
     tabla->verticalHeader()->hide();
@@ -129,13 +170,14 @@ QTableView *tablaEstadisticas(const QList<QStringList> &filas, QWidget *parent) 
     tabla->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tabla->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tabla->setFrameShape(QFrame::NoFrame);
+    tabla->setShowGrid(false);
     tabla->setFocusPolicy(Qt::StrongFocus);
     // On the dialog's surface, not on a darker well.
     QPalette paleta = tabla->palette();
     paleta.setColor(QPalette::Base, paleta.color(QPalette::AlternateBase));
     tabla->setPalette(paleta);
     tabla->setFixedHeight(altoIcono + 14 + altoFila * static_cast<int>(filas.size()));
-    tabla->setMinimumWidth(4 * 64);
+    tabla->setMinimumWidth(4 * 72);
     return tabla;
 }
 
@@ -151,20 +193,18 @@ QLabel *etiquetaNombre(const QString &nombre, QWidget *parent) {
 }
 
 QLabel *cajaFoto(const QString &url, const QString &nombre, QSize ventana, QWidget *parent) {
-    auto *foto = new QLabel(parent);
+    auto *foto =
+        new CajaFoto({qRound(0.8 * ventana.width()), qRound(0.4 * ventana.height())}, parent);
     foto->setObjectName(QStringLiteral("fotoJugador"));
     foto->setAccessibleName(nombre.isEmpty() ? QStringLiteral("Foto")
                                              : QStringLiteral("Foto de ") + nombre);
-    foto->setAlignment(Qt::AlignCenter);
-    foto->setFixedSize(qRound(0.8 * ventana.width()), qRound(0.4 * ventana.height()));
-    // Dropped with the label when the dialog closes first; a failure leaves the box empty.
+    // Dropped with the box when the dialog closes first; a failure leaves the box empty.
     QCoro::connect(capturar(descargaImagen(url)), foto, [foto](const Resultado<QByteArray> &r) {
         if (!r.ok())
             return;
         const QImage imagen = decodificaFoto(*r.valor);
         if (!imagen.isNull())
-            foto->setPixmap(
-                ajusta(QPixmap::fromImage(imagen), foto->size(), foto->devicePixelRatioF()));
+            foto->ponImagen(imagen);
     });
     return foto;
 }

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -36,11 +38,13 @@ private Q_SLOTS:
     void showStaff_table_hasIconRowAndOneRowPerElement();
     void showStaff_photo_onlyForAdultsWithAddress_data();
     void showStaff_photo_onlyForAdultsWithAddress();
+    void showStaff_smallWindow_photoBoxNarrowsWithoutSideScroll();
     void showStaff_failedPhoto_leavesBoxEmpty_data();
     void showStaff_failedPhoto_leavesBoxEmpty();
     void showStaff_missingMembers_showNoDataMessage_data();
     void showStaff_missingMembers_showNoDataMessage();
     void showStaff_closedBeforeReply_dropsResult();
+    void showStaff_closedDuringPhotoLoad_dropsPhoto();
 
     void dialogo_closes_data();
     void dialogo_closes();
@@ -273,6 +277,24 @@ void TestDialogoJugador::showStaff_photo_onlyForAdultsWithAddress() {
     QCOMPARE(_servidor->peticiones().last().metodo, QByteArray("GET"));
 }
 
+void TestDialogoJugador::showStaff_smallWindow_photoBoxNarrowsWithoutSideScroll() {
+    _ventana->resize(480, 420);
+    _servidor->guion("/federacion/player2",
+                     Guion::json(persona(haceAnios(30), _servidor->url("/fotos/9.png"), 2)));
+    _servidor->guion("/fotos/9.png", imagen(png({900, 300})));
+    abre();
+    QLabel *caja = espera<QLabel>("fotoJugador");
+    QVERIFY(caja);
+    auto *tarjeta = _ventana->findChild<QScrollArea *>(QStringLiteral("tarjetaJugador"));
+    QVERIFY(tarjeta);
+    QTRY_VERIFY(!caja->pixmap().isNull());
+    QCOMPARE(caja->height(), 168);
+    QVERIFY(caja->width() <= tarjeta->viewport()->width());
+    QVERIFY(!tarjeta->horizontalScrollBar()->isVisible());
+    // The landscape image is fitted again to the narrower box, uncropped.
+    QCOMPARE(qRound(caja->pixmap().deviceIndependentSize().width()), caja->width());
+}
+
 void TestDialogoJugador::showStaff_failedPhoto_leavesBoxEmpty_data() {
     QTest::addColumn<Guion>("guion");
     QTest::newRow("404") << imagen(png({10, 10}), 404);
@@ -339,6 +361,21 @@ void TestDialogoJugador::showStaff_closedBeforeReply_dropsResult() {
     QVERIFY(!_ventana->findChild<QTableView *>());
     QCOMPARE(_servidor->peticiones().size(), 1);
     QVERIFY(_botonPagina->isEnabled());
+}
+
+void TestDialogoJugador::showStaff_closedDuringPhotoLoad_dropsPhoto() {
+    _servidor->guion("/federacion/player2",
+                     Guion::json(persona(haceAnios(30), _servidor->url("/fotos/9.png"), 1)));
+    Guion foto = imagen(png({200, 300}));
+    foto.retener = true;
+    _servidor->guion("/fotos/9.png", foto);
+    QPointer<Dialogo> dialogo = abre();
+    QTRY_COMPARE(_servidor->peticiones().size(), 2);
+    QTest::keyClick(dialogo->botonOk(), Qt::Key_Escape);
+    QTRY_VERIFY(dialogo.isNull());
+    _servidor->libera(1);
+    QTest::qWait(300);
+    QVERIFY(!_ventana->findChild<QLabel *>(QStringLiteral("fotoJugador")));
 }
 
 void TestDialogoJugador::dialogo_closes_data() {
