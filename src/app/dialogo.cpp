@@ -71,6 +71,8 @@ Dialogo::Dialogo(QWidget *sobre, const QString &titulo, QWidget *contenido)
     columna->addLayout(acciones);
 
     auto *centro = new QVBoxLayout(this);
+    // Always the window's size, however large the content: the content scrolls instead.
+    centro->setSizeConstraint(QLayout::SetNoConstraint);
     centro->setContentsMargins(margenVentana, margenVentana, margenVentana, margenVentana);
     centro->addWidget(_panel, 0, Qt::AlignCenter);
 

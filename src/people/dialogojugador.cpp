@@ -114,7 +114,7 @@ public:
         s += QSize(marco + verticalScrollBar()->sizeHint().width(), marco);
         return s;
     }
-    QSize minimumSizeHint() const override { return {sizeHint().width(), 80}; }
+    QSize minimumSizeHint() const override { return {QScrollArea::minimumSizeHint().width(), 80}; }
 };
 
 QTableView *tablaEstadisticas(const QList<QStringList> &filas, QWidget *parent) {
@@ -249,6 +249,7 @@ QWidget *tarjetaJugador(const Jugador &jugador, QSize ventana, const QDateTime &
 
     auto *desplazable = new ColumnaDesplazable;
     desplazable->setObjectName(QStringLiteral("tarjetaJugador"));
+    desplazable->setAccessibleName(QStringLiteral("Ficha"));
     desplazable->setFrameShape(QFrame::NoFrame);
     desplazable->setWidgetResizable(true);
     desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
