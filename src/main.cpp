@@ -1,11 +1,15 @@
 #include "app/navegacion.h"
 #include "app/tema.h"
 #include "club/club.h"
+#include "team/equipo.h"
 
 #include <QApplication>
 #include <QLocale>
 
 int main(int argc, char *argv[]) {
+    // velmor exists from the start; the first team record copies its empty selection.
+    tuEquipo = std::make_shared<Equipo>();
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("burnaleda"));
     QApplication::setOrganizationName(QStringLiteral("burnaleda"));
