@@ -721,8 +721,11 @@ void TestCargaEquipo::overlap_matchdayPickedDuringCompetitionLoad() {
     e->jornada = u"3"_qs;
     const auto jornada = sigue(fetchResultados());
     const QString eleccion = u"results param_jornada=3&param_id_grupo=46"_qs;
-    if (eleccionPrimero)
+    // Each reply is handled before the next is released, so that the order is the row's.
+    if (eleccionPrimero) {
         QVERIFY(suelta(eleccion));
+        QTRY_VERIFY(jornada->has_value());
+    }
     QVERIFY(suelta(u"lastMatchDay param_id_grupo=46"_qs));
     QVERIFY(suelta(u"matchDayDates param_id_grupo=46"_qs));
     QVERIFY(suelta(u"scorers param_id_grupo=46"_qs));
@@ -766,8 +769,16 @@ void TestCargaEquipo::overlap_pickAfterCompetitionLoadAskedResults() {
     const auto jornada = sigue(fetchResultados());
     const QString eleccion = u"results param_jornada=3&param_id_grupo=46"_qs;
     QVERIFY(llega(eleccion) >= 0);
-    QVERIFY(suelta(cmpPrimero ? pasos[3] : eleccion));
-    QVERIFY(suelta(cmpPrimero ? eleccion : pasos[3]));
+    if (cmpPrimero) {
+        QVERIFY(suelta(pasos[3]));
+        QVERIFY(llega(pasos[4]) >= 0);
+        QVERIFY(suelta(eleccion));
+        QTRY_VERIFY(jornada->has_value());
+    } else {
+        QVERIFY(suelta(eleccion));
+        QTRY_VERIFY(jornada->has_value());
+        QVERIFY(suelta(pasos[3]));
+    }
     QVERIFY(suelta(pasos[4]));
     QVERIFY(suelta(pasos[5]));
     QTRY_VERIFY(cmp->has_value() && jornada->has_value());
@@ -797,8 +808,10 @@ void TestCargaEquipo::overlap_competitionChangeWhileMatchdayLoads() {
     QVERIFY(llega(eleccion) >= 0);
     cambiaCmp(u"46"_qs);
     const auto cmp = sigue(fetchEquipoCmp());
-    if (eleccionPrimero)
+    if (eleccionPrimero) {
         QVERIFY(suelta(eleccion));
+        QTRY_VERIFY(jornada->has_value());
+    }
     QVERIFY(sueltaGrupo(u"123"_qs, u"46"_qs));
     if (!eleccionPrimero)
         QVERIFY(suelta(eleccion));
@@ -829,8 +842,10 @@ void TestCargaEquipo::overlap_twoCompetitionChanges() {
     QVERIFY(llega(primera) >= 0);
     cambiaCmp(u"47"_qs);
     const auto nueva = sigue(fetchEquipoCmp());
-    if (antiguaPrimero)
+    if (antiguaPrimero) {
         QVERIFY(suelta(primera));
+        QTRY_VERIFY(antigua->has_value());
+    }
     QVERIFY(sueltaGrupo(u"123"_qs, u"47"_qs));
     if (!antiguaPrimero)
         QVERIFY(suelta(primera));
@@ -867,6 +882,7 @@ void TestCargaEquipo::overlap_twoMatchdayPicks() {
     const auto nueva = sigue(fetchResultados());
     const QString cuatro = u"results param_jornada=4&param_id_grupo=45"_qs;
     QVERIFY(suelta(nuevaPrimero ? cuatro : tres));
+    QTRY_VERIFY((nuevaPrimero ? nueva : antigua)->has_value());
     QVERIFY(suelta(nuevaPrimero ? tres : cuatro));
     QTRY_VERIFY(antigua->has_value() && nueva->has_value());
 
@@ -889,6 +905,7 @@ void TestCargaEquipo::overlap_otherTeamOpenedWhileLoading() {
     QVERIFY(tuEquipo != primero);
     for (const QString &p : secuencia(u"999"_qs, u"45"_qs))
         QVERIFY(suelta(p));
+    QTRY_VERIFY(nueva->has_value());
     QVERIFY(suelta(pasos[2]));
     QTRY_VERIFY(antigua->has_value() && nueva->has_value());
 
