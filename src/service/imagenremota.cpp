@@ -2,25 +2,16 @@
 
 #include "app/ajustes.h"
 #include "app/errores.h"
+#include "service/transferencia.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 #include <QUrl>
-
-#include <QCoroNetworkReply>
 
 #include <memory>
 
 namespace {
-
-struct BorradoDiferido {
-    void operator()(QObject *o) const {
-        if (o)
-            o->deleteLater();
-    }
-};
 
 int tiempoMaximoMs = ajustes::tiempoMaximoMs;
 
@@ -50,33 +41,10 @@ QCoro::Task<QByteArray> descargaImagen(QString direccion) {
     std::unique_ptr<QNetworkAccessManager, BorradoDiferido> cliente(new QNetworkAccessManager);
     std::unique_ptr<QNetworkReply, BorradoDiferido> respuesta(cliente->get(peticion));
 
-    auto motivo = std::make_shared<QString>();
     QNetworkReply *r = respuesta.get();
-    QObject::connect(r, &QNetworkReply::downloadProgress, r,
-                     [r, motivo](qint64 recibido, qint64 total) {
-                         if ((recibido > tamanoMaximoImagen || total > tamanoMaximoImagen) &&
-                             motivo->isEmpty()) {
-                             *motivo = QStringLiteral("La imagen es demasiado grande");
-                             r->abort();
-                         }
-                     });
-    // The transfer time-out ends a silent server; this ends one that trickles bytes forever.
-    auto *plazo = new QTimer(r);
-    plazo->setSingleShot(true);
-    QObject::connect(plazo, &QTimer::timeout, r, [r, motivo] {
-        if (motivo->isEmpty())
-            *motivo = QStringLiteral("El servidor no responde a tiempo");
-        r->abort();
-    });
-    plazo->start(3 * tiempoMaximoMs);
+    co_await esperaTransferencia(r, tamanoMaximoImagen,
+                                 QStringLiteral("La imagen es demasiado grande"), tiempoMaximoMs);
 
-    co_await r;
-
-    if (!motivo->isEmpty())
-        throw ErrorRed(*motivo);
-    if (r->error() == QNetworkReply::OperationCanceledError ||
-        r->error() == QNetworkReply::TimeoutError)
-        throw ErrorRed(QStringLiteral("El servidor no responde a tiempo"));
     const int estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (estado != 200)
         throw ErrorRed(estado > 0

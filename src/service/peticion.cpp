@@ -2,26 +2,17 @@
 
 #include "app/ajustes.h"
 #include "app/errores.h"
+#include "service/transferencia.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
-#include <QTimer>
 #include <QUrl>
-
-#include <QCoroNetworkReply>
 
 #include <memory>
 
 namespace {
-
-struct BorradoDiferido {
-    void operator()(QObject *o) const {
-        if (o)
-            o->deleteLater();
-    }
-};
 
 enum class Juego { Utf8, Latin1, Ascii };
 
@@ -145,32 +136,12 @@ QCoro::Task<Respuesta> postServer(QString direccion, QString cuerpo) {
     std::unique_ptr<QNetworkReply, BorradoDiferido> respuesta(
         cliente->post(peticion, cuerpo.toUtf8()));
 
-    auto motivo = std::make_shared<QString>();
     QNetworkReply *r = respuesta.get();
-    QObject::connect(r, &QNetworkReply::downloadProgress, r, [r, motivo](qint64 recibido, qint64) {
-        if (recibido > ajustes::tamanoMaximoRespuesta && motivo->isEmpty()) {
-            *motivo = QStringLiteral("La respuesta del servidor es demasiado grande");
-            r->abort();
-        }
-    });
-    // The transfer time-out ends a silent server; this ends one that trickles bytes forever.
-    auto *plazo = new QTimer(r);
-    plazo->setSingleShot(true);
-    QObject::connect(plazo, &QTimer::timeout, r, [r, motivo] {
-        if (motivo->isEmpty())
-            *motivo = QStringLiteral("El servidor no responde a tiempo");
-        r->abort();
-    });
-    plazo->start(3 * tiempoMaximoMs);
-
-    co_await r;
+    co_await esperaTransferencia(r, ajustes::tamanoMaximoRespuesta,
+                                 QStringLiteral("La respuesta del servidor es demasiado grande"),
+                                 tiempoMaximoMs);
 
     const QVariant estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!motivo->isEmpty())
-        throw ErrorRed(*motivo);
-    if (r->error() == QNetworkReply::OperationCanceledError ||
-        r->error() == QNetworkReply::TimeoutError)
-        throw ErrorRed(QStringLiteral("El servidor no responde a tiempo"));
     if (!estado.isValid() || !esRespuesta(r->error()))
         throw ErrorRed(r->errorString());
 
