@@ -1,5 +1,6 @@
 #include "app/preferencias.h"
 #include "club/club.h"
+#include "equiposclub.h"
 #include "espera.h"
 #include "service/peticion.h"
 #include "servidorprueba.h"
@@ -8,19 +9,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-const QByteArray equiposJson = R"([
-  {"id_equipo":"10","nombre":"Burnaleda CF","competiciones":[
-     {"id_grupo":"100","cmpnom":"Primera Regional - Grupo 2"},
-     {"id_grupo":"101","cmpnom":"Copa Federación"}]},
-  {"id_equipo":"11","nombre":"Burnaleda CF Juvenil","competiciones":[
-     {"id_grupo":"110","cmpnom":"Juvenil Preferente"}]},
-  {"id_equipo":"12","nombre":"Burnaleda CF Benjamín","competiciones":[]}
-])";
-
-} // namespace
 
 class TestClub : public QObject {
     Q_OBJECT

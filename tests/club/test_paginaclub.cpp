@@ -4,6 +4,7 @@
 #include "app/vistafutura.h"
 #include "club/club.h"
 #include "club/paginaclub.h"
+#include "equiposclub.h"
 #include "service/peticion.h"
 #include "servidorprueba.h"
 
@@ -18,19 +19,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-
-namespace {
-
-const QByteArray equiposJson = R"([
-  {"id_equipo":"10","nombre":"Burnaleda CF","competiciones":[
-     {"id_grupo":"100","cmpnom":"Primera Regional - Grupo 2"},
-     {"id_grupo":"101","cmpnom":"Copa Federación"}]},
-  {"id_equipo":"11","nombre":"Burnaleda CF Juvenil","competiciones":[
-     {"id_grupo":"110","cmpnom":"Juvenil Preferente"}]},
-  {"id_equipo":"12","nombre":"Burnaleda CF Benjamín","competiciones":[]}
-])";
-
-} // namespace
 
 class TestPaginaClub : public QObject {
     Q_OBJECT

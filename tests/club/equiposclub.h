@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+
+// A club of three teams: two competitions, one, and none.
+inline const QByteArray equiposJson = R"([
+  {"id_equipo":"10","nombre":"Burnaleda CF","competiciones":[
+     {"id_grupo":"100","cmpnom":"Primera Regional - Grupo 2"},
+     {"id_grupo":"101","cmpnom":"Copa Federación"}]},
+  {"id_equipo":"11","nombre":"Burnaleda CF Juvenil","competiciones":[
+     {"id_grupo":"110","cmpnom":"Juvenil Preferente"}]},
+  {"id_equipo":"12","nombre":"Burnaleda CF Benjamín","competiciones":[]}
+])";
