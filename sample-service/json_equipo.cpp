@@ -1,6 +1,8 @@
 // The club list and the team and group endpoints.
 #include "json.h"
 
+#include "textojson.h"
+
 using namespace Qt::StringLiterals;
 
 namespace muestra::json {
@@ -17,19 +19,21 @@ QString resultado(const Partido &p, bool local) {
     return n(local ? p.golesLocal : p.golesVisitante);
 }
 
-QJsonObject lineaPartido(const Temporada &t, const Partido &p) {
-    return {
-        {u"id_partido"_s, p.id},
-        {u"id_grupo"_s, p.grupo},
-        {u"jornada"_s, n(p.jornada)},
-        {u"fecha"_s, p.fechaHora()},
-        {u"id_local"_s, p.local},
-        {u"nombre_local"_s, t.equipo(p.local)->nombre},
-        {u"resultado_local"_s, resultado(p, true)},
-        {u"id_visitante"_s, p.visitante},
-        {u"nombre_visitante"_s, t.equipo(p.visitante)->nombre},
-        {u"resultado_visitante"_s, resultado(p, false)},
-    };
+// A match as the results and the trajectories list it; `competicion` only in trajectories.
+QByteArray lineaPartido(const Temporada &t, const Partido &p, const Valor &competicion) {
+    return objeto({
+        {"id_partido"_L1, p.id},
+        {"id_grupo"_L1, p.grupo},
+        {"jornada"_L1, n(p.jornada)},
+        {"fecha"_L1, p.fechaHora()},
+        {"nombre_competicion"_L1, competicion},
+        {"id_local"_L1, p.local},
+        {"nombre_local"_L1, t.equipo(p.local)->nombre},
+        {"resultado_local"_L1, resultado(p, true)},
+        {"id_visitante"_L1, p.visitante},
+        {"nombre_visitante"_L1, t.equipo(p.visitante)->nombre},
+        {"resultado_visitante"_L1, resultado(p, false)},
+    });
 }
 
 const Grupo *grupoDe(const Temporada &t, const QString &id) {
@@ -46,182 +50,168 @@ QString urlFoto(const QString &base, const QString &persona) {
     return base + u"/img/foto/" + persona + u".png";
 }
 
-void ponOpcional(QJsonObject &o, const QString &clave, const Opcional &valor) {
-    if (valor.forma == Opcional::Forma::Texto)
-        o.insert(clave, valor.texto);
-    else if (valor.forma == Opcional::Forma::Nulo)
-        o.insert(clave, QJsonValue::Null);
-}
-
-QJsonArray club(const Temporada &t) {
-    QJsonArray equipos;
+QByteArray club(const Temporada &t) {
+    QList<QByteArray> equipos;
     for (const QString &id : t.equiposDelClub) {
         const Equipo *e = t.equipo(id);
-        QJsonArray competiciones;
+        QList<QByteArray> competiciones;
         for (const QString &g : e->grupos)
-            competiciones.append(
-                QJsonObject{{u"id_grupo"_s, g}, {u"cmpnom"_s, t.grupo(g)->nombre()}});
-        equipos.append(QJsonObject{
-            {u"id_equipo"_s, id},
-            {u"nombre"_s, e->nombreClub},
-            {u"categoria"_s, e->categoria},
-            {u"competiciones"_s, competiciones},
-        });
+            competiciones.append(objeto({{"id_grupo"_L1, g}, {"cmpnom"_L1, t.grupo(g)->nombre()}}));
+        equipos.append(objeto({
+            {"id_equipo"_L1, id},
+            {"nombre"_L1, e->nombreClub},
+            {"categoria"_L1, e->categoria},
+            {"competiciones"_L1, Valor::crudo(lista(competiciones))},
+        }));
     }
-    return equipos;
+    return lista(equipos);
 }
 
-QJsonArray team(const Temporada &t, const QString &id, const QString &base) {
+QByteArray team(const Temporada &t, const QString &id, const QString &base) {
     const Equipo *e = t.equipo(id);
     if (!e)
-        return {};
+        return lista({});
     const Grupo *g = t.grupo(e->grupos.first());
-    QJsonArray plantilla;
+    QList<QByteArray> plantilla;
     for (const QString &pid : e->plantilla) {
         const Persona *p = t.persona(pid);
-        QJsonObject miembro{
-            {u"id_jugador"_s, p->id},
-            {u"nombre_jugador"_s, p->nombre},
-            {u"es_jugador"_s, p->esJugador ? u"1"_s : u"0"_s},
-            {u"dorsal"_s, n(p->dorsal)},
-        };
-        if (p->esJugador)
-            miembro.insert(u"demarcacion"_s, p->demarcacion);
-        else
-            miembro.insert(u"cargo"_s, p->tipoHumano);
-        plantilla.append(miembro);
+        plantilla.append(objeto({
+            {"id_jugador"_L1, p->id},
+            {"nombre_jugador"_L1, p->nombre},
+            {"es_jugador"_L1, p->esJugador ? u"1"_s : u"0"_s},
+            {"dorsal"_L1, n(p->dorsal)},
+            {"demarcacion"_L1, p->esJugador ? Valor(p->demarcacion) : Valor::nada()},
+            {"cargo"_L1, p->esJugador ? Valor::nada() : Valor(p->tipoHumano)},
+        }));
     }
     const Equipacion &k = e->equipacion;
-    return {QJsonObject{
-        {u"id_equipo"_s, e->id},
-        {u"nombre_equipo"_s, e->nombre},
-        {u"categoria"_s, e->categoria},
-        {u"id_grupo"_s, g->id},
-        {u"competicion"_s, g->competicion},
-        {u"fase"_s, g->fase},
-        {u"grupo"_s, g->grupo},
-        {u"url_escudo"_s, urlEscudo(base, e->id)},
-        {u"camiseta"_s, k.camiseta},
-        {u"camiseta_rgb"_s, k.camisetaRgb},
-        {u"pantalon"_s, k.pantalon},
-        {u"pantalon_rgb"_s, k.pantalonRgb},
-        {u"medias"_s, k.medias},
-        {u"medias_rgb"_s, k.mediasRgb},
-        {u"plantilla"_s, plantilla},
-    }};
+    return lista({objeto({
+        {"id_equipo"_L1, e->id},
+        {"nombre_equipo"_L1, e->nombre},
+        {"categoria"_L1, e->categoria},
+        {"id_grupo"_L1, g->id},
+        {"competicion"_L1, g->competicion},
+        {"fase"_L1, g->fase},
+        {"grupo"_L1, g->grupo},
+        {"url_escudo"_L1, urlEscudo(base, e->id)},
+        {"camiseta"_L1, k.camiseta},
+        {"camiseta_rgb"_L1, k.camisetaRgb},
+        {"pantalon"_L1, k.pantalon},
+        {"pantalon_rgb"_L1, k.pantalonRgb},
+        {"medias"_L1, k.medias},
+        {"medias_rgb"_L1, k.mediasRgb},
+        {"plantilla"_L1, Valor::crudo(lista(plantilla))},
+    })});
 }
 
-QJsonArray teamTrajectory(const Temporada &t, const QString &equipo) {
-    QJsonArray lista;
-    for (const Partido *p : t.trayectoria(equipo)) {
-        QJsonObject o = lineaPartido(t, *p);
-        o.insert(u"nombre_competicion"_s, t.grupo(p->grupo)->nombre());
-        lista.append(o);
-    }
-    return lista;
+QByteArray teamTrajectory(const Temporada &t, const QString &equipo) {
+    QList<QByteArray> partidos;
+    for (const Partido *p : t.trayectoria(equipo))
+        partidos.append(lineaPartido(t, *p, t.grupo(p->grupo)->nombre()));
+    return lista(partidos);
 }
 
-QJsonArray teamClassification(const Temporada &t, const QString &equipo, const QString &grupo) {
+QByteArray teamClassification(const Temporada &t, const QString &equipo, const QString &grupo) {
     const Grupo *g = grupoDe(t, grupo);
     if (!g || !g->equipos.contains(equipo))
-        return {};
-    QJsonArray lista;
+        return lista({});
+    QList<QByteArray> jornadas;
     for (int j = 1; j <= g->ultimaJornada; ++j) {
         for (const FilaClasificacion &f : t.clasificacion(g->id, j)) {
             if (f.equipo == equipo) {
-                lista.append(QJsonObject{{u"jornada"_s, n(j)},
-                                         {u"posicion"_s, n(f.posicion)},
-                                         {u"puntos"_s, n(f.puntos)}});
+                jornadas.append(objeto({{"jornada"_L1, n(j)},
+                                        {"posicion"_L1, n(f.posicion)},
+                                        {"puntos"_L1, n(f.puntos)}}));
                 break;
             }
         }
     }
-    return lista;
+    return lista(jornadas);
 }
 
-QJsonArray classification(const Temporada &t, const QString &grupo, const QString &base) {
+QByteArray classification(const Temporada &t, const QString &grupo, const QString &base) {
     const Grupo *g = grupoDe(t, grupo);
     if (!g)
-        return {};
-    QJsonArray lista;
+        return lista({});
+    QList<QByteArray> filas;
     for (const FilaClasificacion &f : t.clasificacion(g->id)) {
-        lista.append(QJsonObject{
-            {u"id_equipo"_s, f.equipo},
-            {u"posicion"_s, n(f.posicion)},
-            {u"nombre_equipo"_s, t.equipo(f.equipo)->nombre},
-            {u"url_escudo"_s, urlEscudo(base, f.equipo)},
-            {u"puntos"_s, n(f.puntos)},
-            {u"jugados"_s, n(f.jugados)},
-            {u"ganados"_s, n(f.ganados)},
-            {u"empatados"_s, n(f.empatados)},
-            {u"perdidos"_s, n(f.perdidos)},
-            {u"goles_a_favor"_s, n(f.golesFavor)},
-            {u"goles_en_contra"_s, n(f.golesContra)},
-        });
+        filas.append(objeto({
+            {"id_equipo"_L1, f.equipo},
+            {"posicion"_L1, n(f.posicion)},
+            {"nombre_equipo"_L1, t.equipo(f.equipo)->nombre},
+            {"url_escudo"_L1, urlEscudo(base, f.equipo)},
+            {"puntos"_L1, n(f.puntos)},
+            {"jugados"_L1, n(f.jugados)},
+            {"ganados"_L1, n(f.ganados)},
+            {"empatados"_L1, n(f.empatados)},
+            {"perdidos"_L1, n(f.perdidos)},
+            {"goles_a_favor"_L1, n(f.golesFavor)},
+            {"goles_en_contra"_L1, n(f.golesContra)},
+        }));
     }
-    return lista;
+    return lista(filas);
 }
 
-QString lastMatchDay(const Temporada &t, const QString &grupo) {
+QByteArray lastMatchDay(const Temporada &t, const QString &grupo) {
     const Grupo *g = grupoDe(t, grupo);
-    return n(g ? g->ultimaJornada : 0);
+    return texto(n(g ? g->ultimaJornada : 0));
 }
 
-QJsonArray results(const Temporada &t, const QString &grupo, const QString &jornada) {
+QByteArray results(const Temporada &t, const QString &grupo, const QString &jornada) {
     const Grupo *g = grupoDe(t, grupo);
     bool ok = false;
     const int numero = jornada.toInt(&ok);
     if (!g || !ok || numero < 1 || numero > g->jornadas.size())
-        return {};
+        return lista({});
     const Jornada &j = g->jornadas.at(numero - 1);
-    QJsonArray lista;
+    QList<QByteArray> partidos;
     for (const QString &id : j.partidos)
-        lista.append(lineaPartido(t, *t.partido(id)));
+        partidos.append(lineaPartido(t, *t.partido(id), Valor::nada()));
     if (!j.descansa.isEmpty()) {
         // The team without a match is listed against "Descansa", with no match behind it.
-        lista.append(QJsonObject{
-            {u"id_partido"_s, u"-1"_s},
-            {u"id_grupo"_s, g->id},
-            {u"jornada"_s, n(j.numero)},
-            {u"fecha"_s, QString(j.fecha.toString(u"yyyy-MM-dd"_s) + u" 00:00:00")},
-            {u"id_local"_s, j.descansa},
-            {u"nombre_local"_s, t.equipo(j.descansa)->nombre},
-            {u"resultado_local"_s, u"-1"_s},
-            {u"id_visitante"_s, u"0"_s},
-            {u"nombre_visitante"_s, u"Descansa"_s},
-            {u"resultado_visitante"_s, u"-1"_s},
-        });
+        partidos.append(objeto({
+            {"id_partido"_L1, u"-1"_s},
+            {"id_grupo"_L1, g->id},
+            {"jornada"_L1, n(j.numero)},
+            {"fecha"_L1, QString(j.fecha.toString(u"yyyy-MM-dd"_s) + u" 00:00:00")},
+            {"id_local"_L1, j.descansa},
+            {"nombre_local"_L1, t.equipo(j.descansa)->nombre},
+            {"resultado_local"_L1, u"-1"_s},
+            {"id_visitante"_L1, u"0"_s},
+            {"nombre_visitante"_L1, u"Descansa"_s},
+            {"resultado_visitante"_L1, u"-1"_s},
+        }));
     }
-    return lista;
+    return lista(partidos);
 }
 
-QJsonArray matchDayDates(const Temporada &t, const QString &grupo) {
+QByteArray matchDayDates(const Temporada &t, const QString &grupo) {
     const Grupo *g = grupoDe(t, grupo);
     if (!g)
-        return {};
-    QJsonArray lista;
+        return lista({});
+    QList<QByteArray> jornadas;
     for (const Jornada &j : g->jornadas)
-        lista.append(QJsonObject{{u"jornada"_s, n(j.numero)},
-                                 {u"fecha"_s, j.fecha.toString(u"dd/MM/yyyy"_s)}});
-    return lista;
+        jornadas.append(
+            objeto({{"jornada"_L1, n(j.numero)}, {"fecha"_L1, j.fecha.toString(u"dd/MM/yyyy"_s)}}));
+    return lista(jornadas);
 }
 
-QJsonArray scorers(const Temporada &t, const QString &grupo) {
+QByteArray scorers(const Temporada &t, const QString &grupo) {
     const Grupo *g = grupoDe(t, grupo);
     if (!g)
-        return {};
-    QJsonArray lista;
+        return lista({});
+    QList<QByteArray> goleadores;
     for (const Goleador &s : t.goleadores(g->id)) {
-        lista.append(QJsonObject{
-            {u"posicion"_s, n(s.posicion)},
-            {u"goles"_s, n(s.goles)},
-            {u"id_jugador"_s, s.persona},
-            {u"nombre_jugador"_s, t.persona(s.persona)->nombre},
-            {u"id_equipo"_s, s.equipo},
-            {u"nombre_equipo"_s, t.equipo(s.equipo)->nombre},
-        });
+        goleadores.append(objeto({
+            {"posicion"_L1, n(s.posicion)},
+            {"goles"_L1, n(s.goles)},
+            {"id_jugador"_L1, s.persona},
+            {"nombre_jugador"_L1, t.persona(s.persona)->nombre},
+            {"id_equipo"_L1, s.equipo},
+            {"nombre_equipo"_L1, t.equipo(s.equipo)->nombre},
+        }));
     }
-    return lista;
+    return lista(goleadores);
 }
 
 } // namespace muestra::json

@@ -1,6 +1,8 @@
 // The match endpoints and the person.
 #include "json.h"
 
+#include "textojson.h"
+
 #include <QHash>
 
 using namespace Qt::StringLiterals;
@@ -31,141 +33,138 @@ QString estadoPartido(Estado e) {
 
 } // namespace
 
-QJsonArray preview(const Temporada &t, const QString &id, const QString &base) {
+QByteArray preview(const Temporada &t, const QString &id, const QString &base) {
     const Partido *p = t.partido(id);
     if (!p)
-        return {};
+        return lista({});
     const Equipo *local = t.equipo(p->local);
     const Equipo *visitante = t.equipo(p->visitante);
-    QJsonObject o{
-        {u"id_partido"_s, p->id},
-        {u"id_grupo"_s, p->grupo},
-        {u"nombre_competicion"_s, t.grupo(p->grupo)->nombre()},
-        {u"jornada"_s, n(p->jornada)},
-        {u"estado_partido"_s, estadoPartido(p->estado)},
-        {u"fecha"_s, p->fecha.isValid() ? p->fecha.toString(u"dd/MM/yyyy"_s) : u"00/00/0000"_s},
-        {u"hora"_s, p->hora.isValid() ? p->hora.toString(u"HH:mm:ss"_s) : u"00:00:00"_s},
-        {u"id_local"_s, p->local},
-        {u"nombre_local"_s, local->nombre},
-        {u"imagen_local"_s, urlEscudo(base, p->local)},
-        {u"id_visitante"_s, p->visitante},
-        {u"nombre_visitante"_s, visitante->nombre},
-        {u"imagen_visitante"_s, urlEscudo(base, p->visitante)},
-        {u"resultado_local"_s, p->finalizado() ? n(p->golesLocal) : u"-1"_s},
-        {u"resultado_visitante"_s, p->finalizado() ? n(p->golesVisitante) : u"-1"_s},
-    };
     const Campo &campo = t.campos.at(local->campo);
-    ponOpcional(o, u"nombre_estadio"_s, campo.nombre);
-    ponOpcional(o, u"direccion"_s, campo.direccion);
-    ponOpcional(o, u"google_maps"_s, campo.mapa);
-    return {o};
+    return lista({objeto({
+        {"id_partido"_L1, p->id},
+        {"id_grupo"_L1, p->grupo},
+        {"nombre_competicion"_L1, t.grupo(p->grupo)->nombre()},
+        {"jornada"_L1, n(p->jornada)},
+        {"estado_partido"_L1, estadoPartido(p->estado)},
+        {"fecha"_L1, p->fecha.isValid() ? p->fecha.toString(u"dd/MM/yyyy"_s) : u"00/00/0000"_s},
+        {"hora"_L1, p->hora.isValid() ? p->hora.toString(u"HH:mm:ss"_s) : u"00:00:00"_s},
+        {"id_local"_L1, p->local},
+        {"nombre_local"_L1, local->nombre},
+        {"imagen_local"_L1, urlEscudo(base, p->local)},
+        {"id_visitante"_L1, p->visitante},
+        {"nombre_visitante"_L1, visitante->nombre},
+        {"imagen_visitante"_L1, urlEscudo(base, p->visitante)},
+        {"resultado_local"_L1, p->finalizado() ? n(p->golesLocal) : u"-1"_s},
+        {"resultado_visitante"_L1, p->finalizado() ? n(p->golesVisitante) : u"-1"_s},
+        {"nombre_estadio"_L1, campo.nombre},
+        {"direccion"_L1, campo.direccion},
+        {"google_maps"_L1, campo.mapa},
+    })});
 }
 
-QJsonArray lineUp(const Temporada &t, const QString &id) {
+QByteArray lineUp(const Temporada &t, const QString &id) {
     const Partido *p = t.partido(id);
     if (!p)
-        return {};
-    QJsonArray lista;
+        return lista({});
+    QList<QByteArray> alineacion;
     for (const Alineado &a : p->alineacion) {
-        lista.append(QJsonObject{
-            {u"id_jugador"_s, a.persona},
-            {u"id_equipo"_s, a.equipo},
-            {u"nombre_jugador"_s, t.persona(a.persona)->nombre},
-            {u"tipo_humano"_s, a.tipoHumano},
-            {u"titular"_s, sino(a.titular)},
-            {u"dorsal"_s, n(a.dorsal)},
-            {u"es_capitan"_s, sino(a.capitan)},
-            {u"es_portero"_s, sino(a.portero)},
-        });
+        alineacion.append(objeto({
+            {"id_jugador"_L1, a.persona},
+            {"id_equipo"_L1, a.equipo},
+            {"nombre_jugador"_L1, t.persona(a.persona)->nombre},
+            {"tipo_humano"_L1, a.tipoHumano},
+            {"titular"_L1, sino(a.titular)},
+            {"dorsal"_L1, n(a.dorsal)},
+            {"es_capitan"_L1, sino(a.capitan)},
+            {"es_portero"_L1, sino(a.portero)},
+        }));
     }
-    return lista;
+    return lista(alineacion);
 }
 
-QJsonArray matchRecord(const Temporada &t, const QString &id) {
+QByteArray matchRecord(const Temporada &t, const QString &id) {
     const Partido *p = t.partido(id);
     if (!p || !p->finalizado() || p->acta != Acta::Completa)
-        return {};
+        return lista({});
     QHash<QString, const Alineado *> alineados;
     for (const Alineado &a : p->alineacion)
         alineados.insert(a.persona, &a);
     const auto dorsal = [&](const QString &persona) { return n(alineados.value(persona)->dorsal); };
     const auto nombre = [&](const QString &persona) { return t.persona(persona)->nombre; };
 
-    QJsonArray goles;
+    QList<QByteArray> goles;
     for (const Gol &g : p->goles) {
-        QJsonObject o{
-            {u"id_equipo"_s, g.equipo},
-            {u"id_jugador"_s, g.persona},
-            {u"nombre_jugador"_s, nombre(g.persona)},
-            {u"dorsal"_s, dorsal(g.persona)},
-            {u"minuto"_s, n(g.minuto)},
-        };
-        ponOpcional(o, u"comentario"_s, g.comentario);
-        goles.append(o);
+        goles.append(objeto({
+            {"id_equipo"_L1, g.equipo},
+            {"id_jugador"_L1, g.persona},
+            {"nombre_jugador"_L1, nombre(g.persona)},
+            {"dorsal"_L1, dorsal(g.persona)},
+            {"minuto"_L1, n(g.minuto)},
+            {"comentario"_L1, g.comentario},
+        }));
     }
-    QJsonArray tarjetas;
+    QList<QByteArray> tarjetas;
     for (const Tarjeta &c : p->tarjetas) {
-        tarjetas.append(QJsonObject{
-            {u"id_equipo"_s, alineados.value(c.persona)->equipo},
-            {u"id_jugador"_s, c.persona},
-            {u"nombre_jugador"_s, nombre(c.persona)},
-            {u"dorsal"_s, dorsal(c.persona)},
-            {u"tipo"_s, c.roja ? u"Tarjeta Roja"_s : u"Tarjeta Amarilla"_s},
-            {u"minuto"_s, n(c.minuto)},
-        });
+        tarjetas.append(objeto({
+            {"id_equipo"_L1, alineados.value(c.persona)->equipo},
+            {"id_jugador"_L1, c.persona},
+            {"nombre_jugador"_L1, nombre(c.persona)},
+            {"dorsal"_L1, dorsal(c.persona)},
+            {"tipo"_L1, c.roja ? u"Tarjeta Roja"_s : u"Tarjeta Amarilla"_s},
+            {"minuto"_L1, n(c.minuto)},
+        }));
     }
-    QJsonArray cambios;
+    QList<QByteArray> cambios;
     for (const Cambio &c : p->cambios) {
-        cambios.append(QJsonObject{
-            {u"id_equipo"_s, c.equipo},
-            {u"id_entrante"_s, c.entra},
-            {u"nombre_entrante"_s, nombre(c.entra)},
-            {u"dorsal_entrante"_s, dorsal(c.entra)},
-            {u"id_saliente"_s, c.sale},
-            {u"nombre_saliente"_s, nombre(c.sale)},
-            {u"dorsal_saliente"_s, dorsal(c.sale)},
-            {u"minuto"_s, n(c.minuto)},
-        });
+        cambios.append(objeto({
+            {"id_equipo"_L1, c.equipo},
+            {"id_entrante"_L1, c.entra},
+            {"nombre_entrante"_L1, nombre(c.entra)},
+            {"dorsal_entrante"_L1, dorsal(c.entra)},
+            {"id_saliente"_L1, c.sale},
+            {"nombre_saliente"_L1, nombre(c.sale)},
+            {"dorsal_saliente"_L1, dorsal(c.sale)},
+            {"minuto"_L1, n(c.minuto)},
+        }));
     }
-    return {QJsonObject{
-        {u"id_partido"_s, p->id},
-        {u"goles"_s, goles},
-        {u"amonestaciones"_s, tarjetas},
-        {u"sustituciones"_s, cambios},
-    }};
+    return lista({objeto({
+        {"id_partido"_L1, p->id},
+        {"goles"_L1, Valor::crudo(lista(goles))},
+        {"amonestaciones"_L1, Valor::crudo(lista(tarjetas))},
+        {"sustituciones"_L1, Valor::crudo(lista(cambios))},
+    })});
 }
 
-QJsonObject player2(const Temporada &t, const QString &id, const QString &base) {
+QByteArray player2(const Temporada &t, const QString &id, const QString &base) {
     const Persona *p = t.persona(id);
     if (!p)
         return {};
     const Equipo *e = t.equipo(p->equipo);
-    QJsonArray filas;
+    QList<QByteArray> filas;
     for (const Estadistica &s : t.estadisticas(p->id)) {
-        filas.append(QJsonObject{
-            {u"id_grupo"_s, s.grupo},
-            {u"nombre_competicion"_s, t.grupo(s.grupo)->nombre()},
-            {u"partidos"_s, n(s.partidos)},
-            {u"goles"_s, n(s.goles)},
-            {u"amarillas"_s, n(s.amarillas)},
-            {u"dobles_amarillas"_s, n(s.doblesAmarillas)},
-            {u"rojas"_s, n(s.rojas)},
-        });
+        filas.append(objeto({
+            {"id_grupo"_L1, s.grupo},
+            {"nombre_competicion"_L1, t.grupo(s.grupo)->nombre()},
+            {"partidos"_L1, n(s.partidos)},
+            {"goles"_L1, n(s.goles)},
+            {"amarillas"_L1, n(s.amarillas)},
+            {"dobles_amarillas"_L1, n(s.doblesAmarillas)},
+            {"rojas"_L1, n(s.rojas)},
+        }));
     }
-    QJsonObject o{
-        {u"id_jugador"_s, p->id},
-        {u"nombre"_s, p->nombre},
-        {u"fecha_nacimiento"_s, p->nacimiento},
-        {u"id_equipo"_s, e->id},
-        {u"nombre_equipo"_s, e->nombre},
-        {u"tipo_humano"_s, p->tipoHumano},
-        {u"estadisticas"_s, filas},
-    };
     Opcional foto = p->foto;
     if (foto.presente())
         foto.texto = urlFoto(base, p->id);
-    ponOpcional(o, u"url_foto"_s, foto);
-    return o;
+    return objeto({
+        {"id_jugador"_L1, p->id},
+        {"nombre"_L1, p->nombre},
+        {"fecha_nacimiento"_L1, p->nacimiento},
+        {"url_foto"_L1, foto},
+        {"id_equipo"_L1, e->id},
+        {"nombre_equipo"_L1, e->nombre},
+        {"tipo_humano"_L1, p->tipoHumano},
+        {"estadisticas"_L1, Valor::crudo(lista(filas))},
+    });
 }
 
 } // namespace muestra::json

@@ -2,8 +2,7 @@
 
 #include "imagenes.h"
 #include "json.h"
-
-#include <QJsonDocument>
+#include "textojson.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,8 +10,8 @@ namespace muestra {
 
 namespace {
 
-QByteArray datos(const QJsonValue &valor) {
-    return QJsonDocument(QJsonObject{{u"datos"_s, valor}}).toJson(QJsonDocument::Compact);
+QByteArray datos(const QByteArray &valor) {
+    return "{\"datos\":" + valor + '}';
 }
 
 Respuesta noEncontrado() {
@@ -33,9 +32,8 @@ const QStringList &Servicio::endpoints() {
 }
 
 Respuesta Servicio::club(const QString &idClub) const {
-    const QJsonArray equipos = idClub == _t.idClub ? json::club(_t) : QJsonArray();
     return {200, "application/json; charset=utf-8",
-            QJsonDocument(equipos).toJson(QJsonDocument::Compact)};
+            idClub == _t.idClub ? json::club(_t) : json::lista({})};
 }
 
 Respuesta Servicio::federacion(const QString &endpoint, const Formulario &f) const {
@@ -67,11 +65,11 @@ Respuesta Servicio::federacion(const QString &endpoint, const Formulario &f) con
         // A finished match whose record the federation has not published.
         const Partido *p = _t.partido(partido);
         if (p && p->finalizado() && p->acta != Acta::Completa)
-            return {404, "application/json; charset=utf-8", datos(QJsonArray())};
+            return {404, "application/json; charset=utf-8", datos(json::lista({}))};
         cuerpo = datos(json::matchRecord(_t, partido));
     } else if (endpoint == "player2"_L1) {
-        const QJsonObject persona = json::player2(_t, f.valor(u"param_id_jugador"_s), _base);
-        cuerpo = persona.isEmpty() ? datos(QJsonArray()) : datos(persona);
+        const QByteArray persona = json::player2(_t, f.valor(u"param_id_jugador"_s), _base);
+        cuerpo = datos(persona.isEmpty() ? json::lista({}) : persona);
     } else {
         return noEncontrado();
     }
