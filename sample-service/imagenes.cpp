@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
+
+#include <cmath>
 
 namespace muestra {
 
@@ -84,8 +87,17 @@ QByteArray pngEscudo(const Equipo &equipo) {
     p.setPen(QPen(Qt::black, 3));
     p.setBrush(Qt::white);
     p.drawEllipse(centro, 22, 22);
+    // A ball: a black pentagon with seams running out to the edge.
+    QPolygonF pentagono;
+    for (int i = 0; i < 5; ++i) {
+        const double a = qDegreesToRadians(-90.0 + 72.0 * i);
+        pentagono << centro + QPointF(std::cos(a), std::sin(a)) * 9.0;
+    }
+    p.setPen(QPen(Qt::black, 2));
+    for (const QPointF &v : std::as_const(pentagono))
+        p.drawLine(v, centro + (v - centro) * 2.4);
     p.setBrush(Qt::black);
-    p.drawEllipse(centro, 7, 7);
+    p.drawPolygon(pentagono);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(30, 30, 30), 6));
     p.drawPath(forma);

@@ -6,17 +6,15 @@
 #include "servidor.h"
 
 #include <QCommandLineParser>
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[]) {
-    // The images are drawn off-screen; no display is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // The images are drawn into memory: no display and no platform plugin are needed.
+    QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"burnaleda-sample-service"_s);
 
     QCommandLineParser cli;
