@@ -31,7 +31,7 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption fallo(u"fault"_s,
                                    u"Answer matching requests with a fault "
                                    "(repeatable), e.g. endpoint=team,status=500."_s,
-                                   u"SPEC"_s);
+                                   u"FAULT"_s);
     const QCommandLineOption registro(u"log"_s, u"Print one line per request."_s);
     const QCommandLineOption resumen(u"summary"_s,
                                      u"Print the club's teams and identifiers worth a look, "
