@@ -4,7 +4,7 @@
 
 PACKAGES := cmake g++ make qt6-base-dev qt6-httpserver-dev qcoro-qt6-dev fonts-dejavu-core
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
-PORT := 47811
+PORT := 28471
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 SERVICE := build/dev/sample-service/burnaleda-sample-service
 APP := build/dev/src/burnaleda
@@ -25,7 +25,7 @@ deps:
 	fi
 
 build: deps
-	cmake --preset dev
+	cmake --preset dev -DBURNALEDA_SAMPLE_PORT=$(PORT)
 	cmake --build --preset dev -j$(JOBS)
 
 build-asan: deps
@@ -33,7 +33,7 @@ build-asan: deps
 	cmake --build --preset dev-asan -j$(JOBS)
 
 run: build
-	@$(SERVICE) --port $(PORT) & svc=$$!; \
+	@$(SERVICE) & svc=$$!; \
 	trap 'kill $$svc 2>/dev/null' EXIT INT TERM; \
 	for i in $$(seq 1 100); do \
 	  (exec 3<>/dev/tcp/127.0.0.1/$(PORT)) 2>/dev/null && break; sleep 0.1; \

@@ -7,7 +7,7 @@
 
 // The service's replies as JSON text, built from the season. Every value is a JSON string, as
 // the federation sends them: identifiers, numbers and flags alike. `base` is the service's own
-// address ("http://127.0.0.1:47811"), for the images.
+// address ("http://127.0.0.1:28471"), for the images.
 namespace muestra::json {
 
 // The club script: the club's teams with their competitions.

@@ -24,8 +24,10 @@ int main(int argc, char *argv[]) {
         "delay-ms=N, drop, cut, hang, body=garbage|html|truncated|empty|wrong-types|huge, "
         "bad-charset, charset=latin1, no-charset, times=N."_s);
     cli.addHelpOption();
-    const QCommandLineOption puerto(u"port"_s, u"Port to listen on (default 47811)."_s, u"N"_s,
-                                    u"47811"_s);
+    const QString puertoPorOmision = QString::number(BURNALEDA_SAMPLE_PORT);
+    const QCommandLineOption puerto(u"port"_s,
+                                    u"Port to listen on (default "_s + puertoPorOmision + u")."_s,
+                                    u"N"_s, puertoPorOmision);
     const QCommandLineOption retraso(u"delay-ms"_s, u"Delay every reply by N milliseconds."_s,
                                      u"N"_s, u"0"_s);
     const QCommandLineOption fallo(u"fault"_s,
