@@ -49,15 +49,7 @@ Dialogo::Dialogo(QWidget *sobre, const QString &titulo, QWidget *contenido)
     _ok->setAccessibleName(QStringLiteral("OK"));
     _ok->setDefault(true);
     _ok->setCursor(Qt::PointingHandCursor);
-    const QString amarillo = colorResaltado.name();
-    _ok->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent;"
-                                      " border: 1px solid %1; border-radius: 6px;"
-                                      " padding: 7px 22px; min-width: 40px; }"
-                                      "QPushButton:hover { background: rgba(255, 235, 59, 28); }"
-                                      "QPushButton:focus { border-width: 2px; padding: 6px 21px;"
-                                      " background: rgba(255, 235, 59, 36); }"
-                                      "QPushButton:pressed { background: rgba(255, 235, 59, 64); }")
-                           .arg(amarillo));
+    conContorno(_ok);
     connect(_ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *columna = new QVBoxLayout(_panel);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QWidget>
 
@@ -74,9 +75,21 @@ void aplicaTema(QApplication &app) {
         "TarjetaPulsable#tarjetaCompeticion { background-color: #575757; border-radius: 6px; }"
         "TarjetaPulsable#tarjetaCompeticion:hover { background-color: #616161; }"
         "TarjetaPulsable#tarjetaCompeticion:focus { border-color: #FFEB3B; }"
+        "QFrame#tarjetaError { background-color: #424242; border-radius: 8px; }"
         "QToolButton#estrella { border: 2px solid transparent; border-radius: 6px;"
         " background: transparent; }"
-        "QToolButton#estrella:focus { border-color: #FFEB3B; }"));
+        "QToolButton#estrella:focus { border-color: #FFEB3B; }"
+        "QPushButton[contorno=\"true\"] { color: #FFEB3B; background: transparent;"
+        " border: 1px solid #FFEB3B; border-radius: 6px; padding: 7px 22px; min-width: 40px; }"
+        "QPushButton[contorno=\"true\"]:hover { background: rgba(255, 235, 59, 28); }"
+        "QPushButton[contorno=\"true\"]:focus { border-width: 2px; padding: 6px 21px;"
+        " background: rgba(255, 235, 59, 36); }"
+        "QPushButton[contorno=\"true\"]:pressed { background: rgba(255, 235, 59, 64); }"));
+}
+
+void conContorno(QPushButton *boton) {
+    boton->setProperty("contorno", true);
+    boton->setCursor(Qt::PointingHandCursor);
 }
 
 void escalaTexto(QWidget *w, double factor) {

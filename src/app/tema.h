@@ -3,6 +3,7 @@
 #include <QColor>
 
 class QApplication;
+class QPushButton;
 class QWidget;
 
 // The highlight colour: own team, selector labels, chart, headings.
@@ -27,6 +28,9 @@ const EstiloTexto &subsectionParStyle(); // sub-headings inside them
 
 // Dark Fusion appearance with the yellow primary family, whatever the desktop prefers.
 void aplicaTema(QApplication &app);
+
+// A button drawn with a yellow outline and no fill.
+void conContorno(QPushButton *boton);
 
 // Scales a widget's font to `factor` times the normal text size.
 void escalaTexto(QWidget *w, double factor);

@@ -273,7 +273,6 @@ QWidget *PaginaClub::creaTarjetaError() {
     auto *centro = new QVBoxLayout(fondo);
     auto *tarjeta = new QFrame(fondo);
     tarjeta->setObjectName(QStringLiteral("tarjetaError"));
-    tarjeta->setFrameShape(QFrame::StyledPanel);
     tarjeta->setMaximumWidth(640);
     auto *columna = new QVBoxLayout(tarjeta);
     columna->setContentsMargins(24, 24, 24, 24);
@@ -291,11 +290,18 @@ QWidget *PaginaClub::creaTarjetaError() {
     auto *ok = new QPushButton(QStringLiteral("OK"), tarjeta);
     ok->setObjectName(QStringLiteral("botonOk"));
     ok->setAccessibleName(QStringLiteral("OK"));
+    conContorno(ok);
     escalaTexto(ok, 2.0);
     connect(ok, &QPushButton::clicked, this, [this] { Q_EMIT salir(0); });
     columna->addWidget(ok, 0, Qt::AlignHCenter);
+    // Stretches rather than an alignment: the card then gets a width to wrap its text in, and
+    // the height that text needs.
+    auto *fila = new QHBoxLayout;
+    fila->addStretch(1);
+    fila->addWidget(tarjeta, 4);
+    fila->addStretch(1);
     centro->addStretch(1);
-    centro->addWidget(tarjeta, 0, Qt::AlignCenter);
+    centro->addLayout(fila);
     centro->addStretch(1);
     ok->setFocus();
     return fondo;
