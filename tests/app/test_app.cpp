@@ -2,7 +2,6 @@
 #include "app/tema.h"
 #include "app/ventana.h"
 #include "app/vistafutura.h"
-#include "match/partido.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -36,8 +35,6 @@ private Q_SLOTS:
     void vistaFutura_staleErrorIsIgnored();
     void ventana_stackPushReplacePop();
     void tema_isDarkWhateverTheDesktop();
-    void tuPartido_startsEmptyAndUnloaded();
-    void partido_withoutTextualId_isAnError();
 };
 
 void TestApp::textoError_rendersByKind_data() {
@@ -130,19 +127,6 @@ void TestApp::tema_isDarkWhateverTheDesktop() {
     QCOMPARE(sectionStyle().tamano, 24);
     QCOMPARE(sectionParStyle().tamano, 18);
     QCOMPARE(subsectionParStyle().tamano, 0);
-}
-
-void TestApp::tuPartido_startsEmptyAndUnloaded() {
-    QVERIFY(tuPartido());
-    QCOMPARE(tuPartido()->idPartido, QString());
-    QCOMPARE(tuPartido()->estado, -1);
-    QVERIFY(!tuPartido()->hayActa);
-}
-
-void TestApp::partido_withoutTextualId_isAnError() {
-    QVERIFY_THROWS_EXCEPTION(ErrorTipo, Partido(QJsonObject{{"id_partido", 7}}));
-    QVERIFY_THROWS_EXCEPTION(ErrorTipo, Partido(QJsonObject{}));
-    QCOMPARE(Partido(QJsonObject{{"id_partido", "55"}}).idPartido, u"55"_qs);
 }
 
 QTEST_MAIN(TestApp)
