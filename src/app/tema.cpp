@@ -92,11 +92,14 @@ void conContorno(QPushButton *boton) {
     boton->setCursor(Qt::PointingHandCursor);
 }
 
-void escalaTexto(QWidget *w, double factor) {
-    QFont f = w->font();
+QFont fuenteEscalada(QFont f, double factor) {
     if (f.pixelSize() > 0)
         f.setPixelSize(qRound(f.pixelSize() * factor));
     else
         f.setPointSizeF(f.pointSizeF() * factor);
-    w->setFont(f);
+    return f;
+}
+
+void escalaTexto(QWidget *w, double factor) {
+    w->setFont(fuenteEscalada(w->font(), factor));
 }

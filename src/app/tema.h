@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 
 class QApplication;
 class QPushButton;
@@ -31,6 +32,9 @@ void aplicaTema(QApplication &app);
 
 // A button drawn with a yellow outline and no fill.
 void conContorno(QPushButton *boton);
+
+// `f` at `factor` times its size, in whichever unit it is set.
+QFont fuenteEscalada(QFont f, double factor);
 
 // Scales a widget's font to `factor` times the normal text size.
 void escalaTexto(QWidget *w, double factor);

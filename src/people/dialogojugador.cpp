@@ -29,14 +29,6 @@ constexpr double escalaValores = 1.4;
 constexpr int ladoMaximoFoto = 8192;
 constexpr int memoriaMaximaFotoMiB = 128;
 
-QFont escalada(QFont f, double factor) {
-    if (f.pixelSize() > 0)
-        f.setPixelSize(qRound(f.pixelSize() * factor));
-    else
-        f.setPointSizeF(f.pointSizeF() * factor);
-    return f;
-}
-
 // Draws icon cells with the icon centred, text cells as usual, and a thin rule between rows.
 class DelegadoEstadisticas final : public QStyledItemDelegate {
 public:
@@ -143,7 +135,7 @@ QTableView *tablaEstadisticas(const QList<QStringList> &filas, QWidget *parent) 
         celda->setEditable(false);
         modelo->setItem(0, c, celda);
     }
-    const QFont grande = escalada(tabla->font(), escalaValores);
+    const QFont grande = fuenteEscalada(tabla->font(), escalaValores);
     for (int f = 0; f < filas.size(); ++f) {
         for (int c = 0; c < 4; ++c) {
             auto *celda = new QStandardItem(filas[f].value(c));
