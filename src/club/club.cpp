@@ -36,21 +36,17 @@ void Club::setEqp(const QString &idEquipoElegido, const QString &idGrupoElegido)
     idGrupo = idGrupoElegido;
     nombre.clear();
     cmpnom.clear();
-    const QJsonValue buscado(idEquipo);
-    for (const QJsonValue &e : equipos) {
-        const QJsonObject entrada = e.toObject();
-        if (entrada.value(QLatin1String("id_equipo")) != buscado)
-            continue;
-        nombre = entrada.value(QLatin1String("nombre")).toString();
-        competiciones = entrada.value(QLatin1String("competiciones")).toArray();
-        const QJsonValue grupo(idGrupo);
-        for (const QJsonValue &c : std::as_const(competiciones)) {
-            if (c.toObject().value(QLatin1String("id_grupo")) == grupo) {
-                cmpnom = c.toObject().value(QLatin1String("cmpnom")).toString();
-                break;
-            }
-        }
+    const QJsonObject entrada = equipo(idEquipo);
+    if (entrada.isEmpty())
         return;
+    nombre = entrada.value(QLatin1String("nombre")).toString();
+    competiciones = entrada.value(QLatin1String("competiciones")).toArray();
+    const QJsonValue grupo(idGrupo);
+    for (const QJsonValue &c : std::as_const(competiciones)) {
+        if (c.toObject().value(QLatin1String("id_grupo")) == grupo) {
+            cmpnom = c.toObject().value(QLatin1String("cmpnom")).toString();
+            return;
+        }
     }
 }
 
