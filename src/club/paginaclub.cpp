@@ -145,24 +145,23 @@ QWidget *PaginaClub::creaLista() {
     columna->setContentsMargins(8, 8, 8, 8);
     columna->setSpacing(6);
 
+    // Each control knows its section, so that a rebuild can give focus back to the same one.
+    auto anade = [columna](QWidget *entrada, const QString &seccion) {
+        if (!entrada)
+            return;
+        entrada->setProperty(propiedadSeccion, seccion);
+        for (auto *hijo : entrada->findChildren<QWidget *>())
+            hijo->setProperty(propiedadSeccion, seccion);
+        columna->addWidget(entrada);
+    };
     if (!velmor.favoritos.isEmpty()) {
         columna->addWidget(encabezado(QStringLiteral("Mis Favoritos"), contenido));
         for (const QString &id : std::as_const(velmor.favoritos))
-            if (QWidget *entrada = ponEquipoClub({}, id)) {
-                entrada->setProperty(propiedadSeccion, seccionFavoritos);
-                for (auto *hijo : entrada->findChildren<QWidget *>())
-                    hijo->setProperty(propiedadSeccion, seccionFavoritos);
-                columna->addWidget(entrada);
-            }
+            anade(ponEquipoClub({}, id), seccionFavoritos);
     }
     columna->addWidget(encabezado(QStringLiteral("Todos los equipos del club"), contenido));
     for (const QJsonValue &e : std::as_const(velmor.equipos))
-        if (QWidget *entrada = ponEquipoClub(e.toObject(), {})) {
-            entrada->setProperty(propiedadSeccion, seccionTodos);
-            for (auto *hijo : entrada->findChildren<QWidget *>())
-                hijo->setProperty(propiedadSeccion, seccionTodos);
-            columna->addWidget(entrada);
-        }
+        anade(ponEquipoClub(e.toObject(), {}), seccionTodos);
     columna->addStretch(1);
     _lista->setWidget(contenido);
     return _lista;
