@@ -2,12 +2,12 @@
 # make test  — install what is missing, build, run every test
 # make test-asan — the same tests built with AddressSanitizer + UndefinedBehaviorSanitizer
 
-PACKAGES := cmake g++ make qt6-base-dev qt6-httpserver-dev qcoro-qt6-dev fonts-dejavu-core
+PACKAGES := cmake g++ make qt6-base-dev qt6-httpserver-dev qcoro-qt6-dev fonts-dejavu-core ccache
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PORT := 28471
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 SERVICE := build/dev/sample-service/burnaleda-sample-service
-APP := build/dev/src/burnaleda
+APP := build/dev/src/app/burnaleda
 
 .PHONY: all deps build build-asan run test test-asan format-check bench clean
 

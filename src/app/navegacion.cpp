@@ -1,8 +1,8 @@
 #include "app/navegacion.h"
 
-#include "app/barratitulo.h"
 #include "club/club.h"
 #include "club/paginaclub.h"
+#include "widgets/barratitulo.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "app/ventana.h"
 
-#include "app/ajustes.h"
+#include "core/ajustes.h"
 
 #include <QStackedWidget>
 

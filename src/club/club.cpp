@@ -1,10 +1,10 @@
 #include "club/club.h"
 
-#include "app/ajustes.h"
-#include "app/preferencias.h"
+#include "core/ajustes.h"
+#include "core/json.h"
+#include "core/preferencias.h"
 #include "service/peticion.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 
 Club velmor;
@@ -12,14 +12,16 @@ Club velmor;
 Club::Club() : nombreClub(ajustes::nombreClub()), idClub(ajustes::idClub()) {}
 
 bool Club::setEquipos(const QString &texto) {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(texto.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray()) {
-        equipos = QJsonArray();
+    equipos = QJsonArray();
+    try {
+        const QJsonValue doc = json::documento(texto);
+        if (!doc.isArray())
+            return false;
+        equipos = doc.toArray();
+        return true;
+    } catch (const json::FormaInvalida &) {
         return false;
     }
-    equipos = doc.array();
-    return true;
 }
 
 QJsonObject Club::equipo(const QString &id) const {

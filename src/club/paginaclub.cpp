@@ -1,16 +1,16 @@
 #include "club/paginaclub.h"
 
-#include "app/barratitulo.h"
-#include "app/compartido.h"
-#include "app/errores.h"
-#include "app/imagen.h"
-#include "app/indicadorprogreso.h"
-#include "app/preferencias.h"
-#include "app/tarjetapulsable.h"
-#include "app/tema.h"
-#include "app/vistafutura.h"
 #include "club/club.h"
 #include "club/estrella.h"
+#include "core/compartido.h"
+#include "core/errores.h"
+#include "core/preferencias.h"
+#include "widgets/barratitulo.h"
+#include "widgets/imagen.h"
+#include "widgets/indicadorprogreso.h"
+#include "widgets/tarjetapulsable.h"
+#include "widgets/tema.h"
+#include "widgets/vistafutura.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>

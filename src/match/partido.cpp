@@ -1,13 +1,9 @@
 #include "match/partido.h"
 
-#include "app/errores.h"
+#include "core/json.h"
 
-Partido::Partido(const QJsonObject &entrada) : resumen(entrada) {
-    const QJsonValue id = entrada.value(QLatin1String("id_partido"));
-    if (!id.isString())
-        throw ErrorTipo(QStringLiteral("Error de tipo: falta el texto id_partido"));
-    idPartido = id.toString();
-}
+Partido::Partido(const QJsonObject &entrada)
+    : resumen(entrada), idPartido(json::textoRequerido(entrada, QLatin1String("id_partido"))) {}
 
 std::shared_ptr<Partido> &tuPartido() {
     static std::shared_ptr<Partido> partido =

@@ -1,17 +1,15 @@
 #include "people/dialogojugador.h"
 
-#include "app/dialogo.h"
-#include "app/imagen.h"
-#include "app/resultado.h"
-#include "app/tema.h"
-#include "app/vistafutura.h"
+#include "core/resultado.h"
 #include "people/jugador.h"
 #include "service/imagenremota.h"
+#include "widgets/dialogo.h"
+#include "widgets/imagen.h"
+#include "widgets/tema.h"
+#include "widgets/vistafutura.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -25,9 +23,6 @@ namespace {
 
 constexpr int altoIcono = 28;
 constexpr double escalaValores = 1.4;
-// A photo is shown at most 0.8 of a window wide; no screen needs more pixels than this.
-constexpr int ladoMaximoFoto = 8192;
-constexpr int memoriaMaximaFotoMiB = 128;
 
 // Draws icon cells with the icon centred, text cells as usual, and a thin rule between rows.
 class DelegadoEstadisticas final : public QStyledItemDelegate {
@@ -194,7 +189,7 @@ QLabel *cajaFoto(const QString &url, const QString &nombre, QSize ventana, QWidg
     QCoro::connect(capturar(descargaImagen(url)), foto, [foto](const Resultado<QByteArray> &r) {
         if (!r.ok())
             return;
-        const QImage imagen = decodificaFoto(*r.valor);
+        const QImage imagen = decodificaImagen(*r.valor);
         if (!imagen.isNull())
             foto->ponImagen(imagen);
     });
@@ -202,19 +197,6 @@ QLabel *cajaFoto(const QString &url, const QString &nombre, QSize ventana, QWidg
 }
 
 } // namespace
-
-QImage decodificaFoto(const QByteArray &bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader lector(&buffer);
-    lector.setAllocationLimit(memoriaMaximaFotoMiB);
-    // The header's size is checked before any pixel is decoded.
-    const QSize tamano = lector.size();
-    if (!tamano.isValid() || tamano.width() > ladoMaximoFoto || tamano.height() > ladoMaximoFoto)
-        return {};
-    return lector.read();
-}
 
 QWidget *tarjetaJugador(const Jugador &jugador, QSize ventana, const QDateTime &ahora) {
     const FichaJugador ficha = fichaJugador(jugador.datos, ahora);

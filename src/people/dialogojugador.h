@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QByteArray>
-#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -18,6 +16,3 @@ void showStaff(QWidget *pagina, const QString &idJugador, bool esJugador);
 // an adult with one, the statistics table; or the name and a message when data are missing.
 // Starts loading the photo.
 QWidget *tarjetaJugador(const Jugador &jugador, QSize ventana, const QDateTime &ahora);
-
-// Decodes image bytes from the web; a null image when they are no image or too large to decode.
-QImage decodificaFoto(const QByteArray &bytes);

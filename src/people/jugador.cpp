@@ -1,22 +1,22 @@
 #include "people/jugador.h"
 
-#include "app/errores.h"
+#include "core/errores.h"
+#include "core/json.h"
 #include "service/peticion.h"
 #include "service/texto.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QRegularExpression>
 
 #include <cmath>
 
 Jugador::Jugador(const QString &texto) {
-    QJsonParseError error;
-    const QJsonDocument documento = QJsonDocument::fromJson(texto.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !documento.isObject())
+    QJsonValue persona;
+    try {
+        persona = json::datos(texto);
+    } catch (const json::FormaInvalida &) {
         return;
-    const QJsonValue persona = documento.object().value(u"datos");
+    }
     if (!persona.isObject())
         return;
     QJsonObject objeto = persona.toObject();

@@ -1,7 +1,7 @@
 #include "service/peticion.h"
 
-#include "app/ajustes.h"
-#include "app/errores.h"
+#include "core/ajustes.h"
+#include "core/errores.h"
 #include "service/transferencia.h"
 
 #include <QNetworkAccessManager>

@@ -1,6 +1,6 @@
 #include "service/transferencia.h"
 
-#include "app/errores.h"
+#include "core/errores.h"
 
 #include <QNetworkReply>
 #include <QTimer>

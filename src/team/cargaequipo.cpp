@@ -1,8 +1,9 @@
 #include "team/cargaequipo.h"
 
-#include "app/errores.h"
-#include "app/preferencias.h"
 #include "club/club.h"
+#include "core/errores.h"
+#include "core/json.h"
+#include "core/preferencias.h"
 #include "service/peticion.h"
 #include "service/texto.h"
 
@@ -46,13 +47,6 @@ std::shared_ptr<Equipo> equipoActual() {
 
 QCoro::Task<Respuesta> pide(QStringView endpoint, const QString &cuerpo) {
     return postServer(direccionEndpoint(endpoint), cuerpo);
-}
-
-QString textoRequerido(const QJsonObject &objeto, QLatin1String clave) {
-    const QJsonValue valor = objeto.value(clave);
-    if (!valor.isString())
-        throw ErrorTipo(QStringLiteral("Error de tipo: falta el texto ") + clave);
-    return valor.toString();
 }
 
 // Written once this step has returned: the load does not wait for the store, and a store that
@@ -152,7 +146,7 @@ QCoro::Task<std::shared_ptr<Equipo>> fetchEquipo() {
         co_return equipo;
     equipo->setTeam(r.texto());
     QJsonObject objeto = equipo->team.toObject();
-    const QString nombre = fixName(textoRequerido(objeto, QLatin1String("nombre_equipo")));
+    const QString nombre = fixName(json::textoRequerido(objeto, QLatin1String("nombre_equipo")));
     objeto.insert(QLatin1String("nombre_equipo"), nombre);
     equipo->team = objeto;
     if (equipo->nombreEquipo.isEmpty())
@@ -167,12 +161,13 @@ QCoro::Task<std::shared_ptr<Equipo>> fetchEquipo() {
         equipo->setPartidos(r.texto());
         if (equipo->nombreCompeticion.isEmpty()) {
             if (!equipo->partidos.isEmpty()) {
-                equipo->nombreCompeticion = textoRequerido(equipo->partidos.first().toObject(),
-                                                           QLatin1String("nombre_competicion"));
+                equipo->nombreCompeticion = json::textoRequerido(
+                    equipo->partidos.first().toObject(), QLatin1String("nombre_competicion"));
             } else {
-                const QString competicion = textoRequerido(objeto, QLatin1String("competicion"));
-                const QString fase = textoRequerido(objeto, QLatin1String("fase"));
-                const QString grupo = textoRequerido(objeto, QLatin1String("grupo"));
+                const QString competicion =
+                    json::textoRequerido(objeto, QLatin1String("competicion"));
+                const QString fase = json::textoRequerido(objeto, QLatin1String("fase"));
+                const QString grupo = json::textoRequerido(objeto, QLatin1String("grupo"));
                 equipo->nombreCompeticion = competicion + u' ' + fase + u' ' + grupo;
             }
         }

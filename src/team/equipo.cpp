@@ -1,50 +1,28 @@
 #include "team/equipo.h"
 
 #include "club/club.h"
+#include "core/json.h"
 #include "service/texto.h"
-
-#include <QJsonDocument>
 
 std::shared_ptr<Equipo> tuEquipo;
 
 namespace {
 
-// A reply without the expected shape; each setter catches it and empties its own field.
-struct RespuestaInvalida {};
-
-QJsonValue datosDe(const QString &texto) {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(texto.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        throw RespuestaInvalida{};
-    return doc.object().value(QLatin1String("datos"));
-}
-
-QJsonArray listaDatos(const QString &texto) {
-    const QJsonValue datos = datosDe(texto);
-    if (!datos.isArray())
-        throw RespuestaInvalida{};
-    return datos.toArray();
-}
-
-QJsonObject objetoEn(const QJsonArray &lista, qsizetype i) {
-    const QJsonValue v = lista.at(i);
-    if (!v.isObject())
-        throw RespuestaInvalida{};
-    return v.toObject();
-}
+using json::FormaInvalida;
+using json::listaDatos;
+using json::objetoEn;
 
 void limpiaNombre(QJsonObject &o, QLatin1String clave) {
     const QJsonValue v = o.value(clave);
     if (!v.isString())
-        throw RespuestaInvalida{};
+        throw FormaInvalida{};
     o.insert(clave, fixName(v.toString()));
 }
 
 void limpiaFecha(QJsonObject &o, QLatin1String clave) {
     const QJsonValue v = o.value(clave);
     if (!v.isString())
-        throw RespuestaInvalida{};
+        throw FormaInvalida{};
     o.insert(clave, fixFecha(v.toString()));
 }
 
@@ -83,7 +61,7 @@ bool guardaLista(QJsonArray &campo, const QString &texto, void (*limpia)(QJsonOb
             campo.replace(i, elemento);
         }
         return true;
-    } catch (const RespuestaInvalida &) {
+    } catch (const FormaInvalida &) {
         campo = QJsonArray();
         return false;
     }
@@ -114,11 +92,11 @@ bool Equipo::setTeam(const QString &texto) {
     try {
         const QJsonArray datos = listaDatos(texto);
         if (datos.isEmpty())
-            throw RespuestaInvalida{};
+            throw FormaInvalida{};
         QJsonObject objeto = objetoEn(datos, 0);
         const QJsonValue plantillaRecibida = objeto.value(QLatin1String("plantilla"));
         if (!plantillaRecibida.isArray())
-            throw RespuestaInvalida{};
+            throw FormaInvalida{};
         QJsonArray plantilla = plantillaRecibida.toArray();
         const QJsonValue esJugador(QStringLiteral("1"));
         for (qsizetype i = 0; i < plantilla.size(); ++i) {
@@ -133,7 +111,7 @@ bool Equipo::setTeam(const QString &texto) {
         objeto.insert(QLatin1String("plantilla"), plantilla);
         team = objeto;
         return true;
-    } catch (const RespuestaInvalida &) {
+    } catch (const FormaInvalida &) {
         team = QJsonObject();
         return false;
     }
@@ -167,11 +145,11 @@ bool Equipo::setLastJor(const QString &texto) {
     lastJor = QStringLiteral("1");
     jornada = lastJor;
     try {
-        const QJsonValue datos = datosDe(texto);
+        const QJsonValue datos = json::datos(texto);
         if (!datos.isString())
             return false;
         lastJor = datos.toString();
-    } catch (const RespuestaInvalida &) {
+    } catch (const FormaInvalida &) {
         return false;
     }
     // Text that is no number still counts as a reply: the group has no usable last matchday.

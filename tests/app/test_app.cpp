@@ -1,7 +1,7 @@
-#include "app/errores.h"
-#include "app/tema.h"
 #include "app/ventana.h"
-#include "app/vistafutura.h"
+#include "core/errores.h"
+#include "widgets/tema.h"
+#include "widgets/vistafutura.h"
 
 #include <QApplication>
 #include <QLabel>

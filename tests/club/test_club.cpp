@@ -1,5 +1,5 @@
-#include "app/preferencias.h"
 #include "club/club.h"
+#include "core/preferencias.h"
 #include "equiposclub.h"
 #include "espera.h"
 #include "service/peticion.h"

@@ -1,12 +1,12 @@
-#include "app/compartido.h"
-#include "app/preferencias.h"
-#include "app/tarjetapulsable.h"
-#include "app/vistafutura.h"
 #include "club/club.h"
 #include "club/paginaclub.h"
+#include "core/compartido.h"
+#include "core/preferencias.h"
 #include "equiposclub.h"
 #include "service/peticion.h"
 #include "servidorprueba.h"
+#include "widgets/tarjetapulsable.h"
+#include "widgets/vistafutura.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/errores.h"
+#include "core/errores.h"
 #include "match/partido.h"
 
 #include <QTest>

@@ -1,9 +1,10 @@
-#include "app/dialogo.h"
-#include "app/tema.h"
 #include "people/dialogojugador.h"
 #include "service/imagenremota.h"
 #include "service/peticion.h"
 #include "servidorprueba.h"
+#include "widgets/dialogo.h"
+#include "widgets/imagen.h"
+#include "widgets/tema.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -50,7 +51,7 @@ private Q_SLOTS:
     void dialogo_closes();
     void dialogo_blocksPageAndReturnsFocus();
 
-    void decodificaFoto_refusesHugeImages();
+    void decodificaImagen_refusesHugeImages();
 
 private:
     Dialogo *abre(const QString &id = QStringLiteral("77"), bool esJugador = true);
@@ -443,8 +444,8 @@ void TestDialogoJugador::dialogo_blocksPageAndReturnsFocus() {
     QCOMPARE(QApplication::focusWidget(), _botonPagina);
 }
 
-void TestDialogoJugador::decodificaFoto_refusesHugeImages() {
-    QVERIFY(!decodificaFoto(png({40, 30})).isNull());
+void TestDialogoJugador::decodificaImagen_refusesHugeImages() {
+    QVERIFY(!decodificaImagen(png({40, 30})).isNull());
     // A small file whose header claims 60000 × 60000 pixels is refused before decoding.
     QByteArray enorme = png({40, 30});
     const int ihdr = enorme.indexOf("IHDR");
@@ -453,9 +454,9 @@ void TestDialogoJugador::decodificaFoto_refusesHugeImages() {
     qToBigEndian<quint32>(60000, enorme.data() + ihdr + 8);
     qToBigEndian<quint32>(crcPng(QByteArrayView(enorme).sliced(ihdr, 17)),
                           enorme.data() + ihdr + 17);
-    QVERIFY(decodificaFoto(enorme).isNull());
-    QVERIFY(decodificaFoto(QByteArray()).isNull());
-    QVERIFY(decodificaFoto("GIF89a garbage").isNull());
+    QVERIFY(decodificaImagen(enorme).isNull());
+    QVERIFY(decodificaImagen(QByteArray()).isNull());
+    QVERIFY(decodificaImagen("GIF89a garbage").isNull());
 }
 
 QTEST_MAIN(TestDialogoJugador)

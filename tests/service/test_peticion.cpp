@@ -1,4 +1,4 @@
-#include "app/ajustes.h"
+#include "core/ajustes.h"
 #include "espera.h"
 #include "service/peticion.h"
 #include "servidorprueba.h"

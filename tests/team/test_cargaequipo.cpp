@@ -1,6 +1,6 @@
-#include "app/errores.h"
-#include "app/preferencias.h"
 #include "club/club.h"
+#include "core/errores.h"
+#include "core/preferencias.h"
 #include "espera.h"
 #include "service/peticion.h"
 #include "servidorprueba.h"

@@ -1,6 +1,6 @@
-#include "app/barratitulo.h"
+#include "widgets/barratitulo.h"
 
-#include "app/imagen.h"
+#include "widgets/imagen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

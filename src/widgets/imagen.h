@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -10,3 +12,7 @@ QPixmap imagenAjustada(const QString &nombre, QSize caja, qreal dpr);
 
 // The same for an image already in memory.
 QPixmap ajusta(const QPixmap &original, QSize caja, qreal dpr);
+
+// Decodes image bytes from the web (photos, crests); a null image when they are no image or too
+// large to decode.
+QImage decodificaImagen(const QByteArray &bytes);

@@ -1,6 +1,6 @@
-#include "app/ajustes.h"
+#include "core/ajustes.h"
 
-#include "app/ajustes_build.h"
+#include "core/ajustes_build.h"
 
 namespace ajustes {
 

@@ -1,6 +1,6 @@
-#include "app/dialogo.h"
+#include "widgets/dialogo.h"
 
-#include "app/tema.h"
+#include "widgets/tema.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "app/navegacion.h"
-#include "app/tema.h"
 #include "club/club.h"
 #include "team/equipo.h"
+#include "widgets/tema.h"
 
 #include <QApplication>
 #include <QLocale>

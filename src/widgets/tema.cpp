@@ -1,4 +1,4 @@
-#include "app/tema.h"
+#include "widgets/tema.h"
 
 #include <QApplication>
 #include <QPalette>

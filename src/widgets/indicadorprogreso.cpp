@@ -1,6 +1,6 @@
-#include "app/indicadorprogreso.h"
+#include "widgets/indicadorprogreso.h"
 
-#include "app/tema.h"
+#include "widgets/tema.h"
 
 #include <QPainter>
 #include <QTimerEvent>

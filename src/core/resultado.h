@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/errores.h"
+#include "core/errores.h"
 
 #include <QCoroTask>
 

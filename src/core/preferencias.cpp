@@ -1,6 +1,6 @@
-#include "app/preferencias.h"
+#include "core/preferencias.h"
 
-#include "app/errores.h"
+#include "core/errores.h"
 
 #include <QSettings>
 #include <QStandardPaths>

@@ -1,4 +1,4 @@
-#include "app/tarjetapulsable.h"
+#include "widgets/tarjetapulsable.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

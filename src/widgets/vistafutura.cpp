@@ -1,6 +1,6 @@
-#include "app/vistafutura.h"
+#include "widgets/vistafutura.h"
 
-#include "app/indicadorprogreso.h"
+#include "widgets/indicadorprogreso.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

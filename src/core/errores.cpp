@@ -1,4 +1,4 @@
-#include "app/errores.h"
+#include "core/errores.h"
 
 ErrorCarga::ErrorCarga(QString texto) : _texto(std::move(texto)), _utf8(_texto.toUtf8()) {}
 

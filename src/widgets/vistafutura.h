@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/resultado.h"
+#include "core/resultado.h"
 
 #include <QStackedWidget>
 

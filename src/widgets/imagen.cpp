@@ -1,0 +1,39 @@
+#include "widgets/imagen.h"
+
+#include "imagenes.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace {
+
+// An image is shown at most a window wide; no screen needs more pixels than this.
+constexpr int ladoMaximoFoto = 8192;
+constexpr int memoriaMaximaFotoMiB = 128;
+
+} // namespace
+
+QPixmap ajusta(const QPixmap &original, QSize caja, qreal dpr) {
+    if (original.isNull() || caja.isEmpty())
+        return {};
+    QPixmap escalada = original.scaled(caja * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    escalada.setDevicePixelRatio(dpr);
+    return escalada;
+}
+
+QPixmap imagenAjustada(const QString &nombre, QSize caja, qreal dpr) {
+    return ajusta(QPixmap(imagenes::ruta(nombre)), caja, dpr);
+}
+
+QImage decodificaImagen(const QByteArray &bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader lector(&buffer);
+    lector.setAllocationLimit(memoriaMaximaFotoMiB);
+    // The header's size is checked before any pixel is decoded.
+    const QSize tamano = lector.size();
+    if (!tamano.isValid() || tamano.width() > ladoMaximoFoto || tamano.height() > ladoMaximoFoto)
+        return {};
+    return lector.read();
+}
