@@ -1,6 +1,7 @@
 #include "app/ventana.h"
 
 #include "core/ajustes.h"
+#include "core/compartido.h"
 
 #include <QStackedWidget>
 
@@ -42,4 +43,20 @@ QWidget *Ventana::paginaActual() const {
 }
 int Ventana::paginas() const {
     return _pila->count();
+}
+
+// Recorded here rather than by a page, so that it is right whichever page is on top.
+void Ventana::anotaTamano() {
+    screenWidth = width();
+    screenHeight = height();
+}
+
+void Ventana::resizeEvent(QResizeEvent *e) {
+    QMainWindow::resizeEvent(e);
+    anotaTamano();
+}
+
+void Ventana::showEvent(QShowEvent *e) {
+    QMainWindow::showEvent(e);
+    anotaTamano();
 }

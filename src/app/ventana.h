@@ -18,6 +18,12 @@ public:
     QWidget *paginaActual() const;
     int paginas() const;
 
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
 private:
+    void anotaTamano();
+
     QStackedWidget *_pila;
 };

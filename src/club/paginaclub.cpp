@@ -2,7 +2,6 @@
 
 #include "club/club.h"
 #include "club/estrella.h"
-#include "core/compartido.h"
 #include "core/errores.h"
 #include "core/preferencias.h"
 #include "widgets/barratitulo.h"
@@ -84,8 +83,6 @@ void PaginaClub::resizeEvent(QResizeEvent *e) {
     QWidget::resizeEvent(e);
     if (!_cargado)
         ajustaPortada();
-    else
-        anotaTamano();
 }
 
 // The loading picture fits a box as wide as the page and 1/1.4 of its height.
@@ -95,14 +92,8 @@ void PaginaClub::ajustaPortada() {
         imagenAjustada(QStringLiteral("escudoInfo.png"), caja, devicePixelRatioF()));
 }
 
-void PaginaClub::anotaTamano() {
-    screenWidth = window()->width();
-    screenHeight = window()->height();
-}
-
 void PaginaClub::muestraClub() {
     _cargado = true;
-    anotaTamano();
     if (velmor.estado != 0) {
         _vista->fijaDatos(creaTarjetaError());
         _vista->muestraDatos();
@@ -204,6 +195,7 @@ QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &id
         }
         auto *tarjetaCmp = new TarjetaPulsable(tarjeta);
         tarjetaCmp->setObjectName(QStringLiteral("tarjetaCompeticion"));
+        ponRol(tarjetaCmp, Rol::Interior);
         tarjetaCmp->setAccessibleName(cmpnom);
         tarjetaCmp->setProperty(propiedadEquipo, id);
         auto *interior = new QHBoxLayout(tarjetaCmp);
@@ -219,6 +211,7 @@ QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &id
 
     auto *estrella = new QToolButton(tarjeta);
     estrella->setObjectName(QStringLiteral("estrella"));
+    ponRol(estrella, Rol::Icono);
     estrella->setProperty(propiedadEquipo, id);
     estrella->setCheckable(true);
     const bool favorito = velmor.favoritos.contains(id);
@@ -272,6 +265,7 @@ QWidget *PaginaClub::creaTarjetaError() {
     auto *centro = new QVBoxLayout(fondo);
     auto *tarjeta = new QFrame(fondo);
     tarjeta->setObjectName(QStringLiteral("tarjetaError"));
+    ponRol(tarjeta, Rol::Tarjeta);
     tarjeta->setMaximumWidth(640);
     auto *columna = new QVBoxLayout(tarjeta);
     columna->setContentsMargins(24, 24, 24, 24);

@@ -37,7 +37,6 @@ private:
     QWidget *creaTarjetaError();
     void abreCompeticion(const QString &idEquipo, const QJsonObject &competicion);
     void cambiaFavorito(const QString &idEquipo);
-    void anotaTamano();
     void ajustaPortada();
 
     BarraTitulo *_barra;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The window's size in logical pixels, recorded by the club page each time it shows its
-// loaded record; the match page sizes the crests from it.
+// The window's size in logical pixels, recorded by the window at every show and resize; pages
+// that size their content from the window (crests, the position chart) read it.
 inline double screenWidth = 0;
 inline double screenHeight = 0;

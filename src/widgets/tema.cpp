@@ -72,19 +72,24 @@ void aplicaTema(QApplication &app) {
         " border-radius: 8px; }"
         "TarjetaPulsable:hover { background-color: #4A4A4A; }"
         "TarjetaPulsable:focus { border-color: #FFEB3B; }"
-        "TarjetaPulsable#tarjetaCompeticion { background-color: #575757; border-radius: 6px; }"
-        "TarjetaPulsable#tarjetaCompeticion:hover { background-color: #616161; }"
-        "TarjetaPulsable#tarjetaCompeticion:focus { border-color: #FFEB3B; }"
-        "QFrame#tarjetaError { background-color: #424242; border-radius: 8px; }"
-        "QToolButton#estrella { border: 2px solid transparent; border-radius: 6px;"
+        "TarjetaPulsable[rol=\"interior\"] { background-color: #575757; border-radius: 6px; }"
+        "TarjetaPulsable[rol=\"interior\"]:hover { background-color: #616161; }"
+        "TarjetaPulsable[rol=\"interior\"]:focus { border-color: #FFEB3B; }"
+        "QFrame[rol=\"tarjeta\"] { background-color: #424242; border-radius: 8px; }"
+        "QToolButton[rol=\"icono\"] { border: 2px solid transparent; border-radius: 6px;"
         " background: transparent; }"
-        "QToolButton#estrella:focus { border-color: #FFEB3B; }"
+        "QToolButton[rol=\"icono\"]:focus { border-color: #FFEB3B; }"
         "QPushButton[contorno=\"true\"] { color: #FFEB3B; background: transparent;"
         " border: 1px solid #FFEB3B; border-radius: 6px; padding: 7px 22px; min-width: 40px; }"
         "QPushButton[contorno=\"true\"]:hover { background: rgba(255, 235, 59, 28); }"
         "QPushButton[contorno=\"true\"]:focus { border-width: 2px; padding: 6px 21px;"
         " background: rgba(255, 235, 59, 36); }"
         "QPushButton[contorno=\"true\"]:pressed { background: rgba(255, 235, 59, 64); }"));
+}
+
+void ponRol(QWidget *w, Rol rol) {
+    static const char *const nombres[] = {"interior", "tarjeta", "icono"};
+    w->setProperty("rol", QLatin1String(nombres[static_cast<int>(rol)]));
 }
 
 void conContorno(QPushButton *boton) {

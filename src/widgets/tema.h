@@ -30,6 +30,14 @@ const EstiloTexto &subsectionParStyle(); // sub-headings inside them
 // Dark Fusion appearance with the yellow primary family, whatever the desktop prefers.
 void aplicaTema(QApplication &app);
 
+// Looks the theme gives by role, whatever page the widget is on.
+enum class Rol {
+    Interior, // a pressable card inside another card (a team's competitions)
+    Tarjeta,  // a plain raised panel (an error card)
+    Icono,    // an icon-only tool button with a focus ring (the favourite star)
+};
+void ponRol(QWidget *w, Rol rol);
+
 // A button drawn with a yellow outline and no fill.
 void conContorno(QPushButton *boton);
 

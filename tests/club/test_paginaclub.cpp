@@ -1,6 +1,5 @@
 #include "club/club.h"
 #include "club/paginaclub.h"
-#include "core/compartido.h"
 #include "core/preferencias.h"
 #include "equiposclub.h"
 #include "service/peticion.h"
@@ -33,7 +32,6 @@ private Q_SLOTS:
     void errorCard_okAsksToQuitWithZero();
     void loaded_listsFavouritesFirst();
     void loaded_noFavourites_startsWithAllTeams();
-    void loaded_recordsWindowSize();
     void star_movesTeamIntoAndOutOfFavourites();
     void star_failingWrite_doesNotRebuild();
     void taps_selectTeamAndGroup_data();
@@ -186,16 +184,6 @@ void TestPaginaClub::loaded_listsFavouritesFirst() {
 void TestPaginaClub::loaded_noFavourites_startsWithAllTeams() {
     abre(Guion::json("[]"));
     QCOMPARE(lista(), QStringList{u"# Todos los equipos del club"_qs});
-}
-
-void TestPaginaClub::loaded_recordsWindowSize() {
-    screenWidth = screenHeight = 0;
-    abre(Guion::json(equiposJson));
-    QCOMPARE(screenWidth, double(_pagina->window()->width()));
-    QCOMPARE(screenHeight, double(_pagina->window()->height()));
-    _pagina->resize(640, 480);
-    QCOMPARE(screenWidth, 640.0);
-    QCOMPARE(screenHeight, 480.0);
 }
 
 void TestPaginaClub::star_movesTeamIntoAndOutOfFavourites() {
