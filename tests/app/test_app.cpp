@@ -1,95 +1,79 @@
+#include "app/navegacion.h"
 #include "app/ventana.h"
-#include "core/errores.h"
-#include "widgets/tema.h"
+#include "club/club.h"
+#include "club/paginaclub.h"
+#include "core/compartido.h"
+#include "core/preferencias.h"
+#include "service/peticion.h"
+#include "servidorprueba.h"
+#include "widgets/tarjetapulsable.h"
 #include "widgets/vistafutura.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QEventLoop>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
-
-#include <QCoroTimer>
-
-using namespace std::chrono_literals;
+#include <QTimer>
+#include <QToolButton>
 
 namespace {
 
-QCoro::Task<int> tras(std::chrono::milliseconds espera, int valor) {
-    co_await QCoro::sleepFor(espera);
-    co_return valor;
-}
-
-QCoro::Task<int> fallaTras(std::chrono::milliseconds espera, ErrorCarga error) {
-    co_await QCoro::sleepFor(espera);
-    throw error;
-}
+const QByteArray unEquipo = R"([{"id_equipo":"10","nombre":"Burnaleda CF","competiciones":[
+    {"id_grupo":"100","cmpnom":"Primera Regional - Grupo 2"}]}])";
 
 } // namespace
 
 class TestApp : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void textoError_rendersByKind_data();
-    void textoError_rendersByKind();
-    void vistaFutura_showsOnlyNewestLoad();
-    void vistaFutura_newestErrorReplacesData();
-    void vistaFutura_staleErrorIsIgnored();
+    void init();
+    void cleanup();
+
     void ventana_stackPushReplacePop();
-    void tema_isDarkWhateverTheDesktop();
+    void ventana_recordsSizeWhicheverPageIsOnTop();
+    void navegacion_clubToTeamAndBack();
+    void navegacion_errorCardOkEndsWithZero();
+
+private:
+    void abreClub(const Guion &g);
+
+    std::unique_ptr<ServidorPrueba> _servidor;
+    std::unique_ptr<QTemporaryDir> _dir;
+    std::unique_ptr<Navegacion> _navegacion;
 };
 
-void TestApp::textoError_rendersByKind_data() {
-    QTest::addColumn<QString>("texto");
-    QTest::addColumn<QString>("esperado");
-    auto texto = [](auto error) { return textoError(std::make_exception_ptr(error)); };
-    QTest::newRow("raised with a message")
-        << texto(Excepcion(QStringLiteral("Servidor de datos del equipo no disponible")))
-        << "Exception: Servidor de datos del equipo no disponible";
-    QTest::newRow("transport error reads as itself")
-        << texto(ErrorRed(QStringLiteral("Connection refused"))) << "Connection refused";
-    QTest::newRow("standard exception") << texto(std::runtime_error("roto")) << "roto";
-}
-
-void TestApp::textoError_rendersByKind() {
-    QFETCH(QString, texto);
-    QFETCH(QString, esperado);
-    QCOMPARE(texto, esperado);
-}
-
-void TestApp::vistaFutura_showsOnlyNewestLoad() {
-    VistaFutura vista;
-    auto *datos = new QLabel;
-    vista.fijaDatos(datos);
-    QList<int> vistos;
-    vista.sigue(tras(150ms, 1), [&](int v) { vistos << v; });
-    vista.sigue(tras(20ms, 2), [&](int v) {
-        vistos << v;
-        vista.muestraDatos();
+void TestApp::init() {
+    _dir = std::make_unique<QTemporaryDir>();
+    preferencias::fijaRuta(_dir->filePath(QStringLiteral("p.ini")));
+    _servidor = std::make_unique<ServidorPrueba>();
+    // Team loads started by a page opened here stop quietly.
+    _servidor->responde([](const PeticionRecibida &p) {
+        if (p.ruta == "/velmor/velmor.php")
+            return Guion::json(unEquipo);
+        return Guion::estadoHttp(404);
     });
-    QCOMPARE(vista.currentIndex(), 0); // loading
-    QTRY_COMPARE(vistos, QList<int>{2});
-    QTest::qWait(250);
-    QCOMPARE(vistos, QList<int>{2});
-    QCOMPARE(vista.currentWidget(), datos);
+    fijaDireccionClub(_servidor->url(QStringLiteral("/velmor/velmor.php")));
+    fijaDireccionDatos(_servidor->url(QStringLiteral("/federacion")));
+    velmor = Club();
 }
 
-void TestApp::vistaFutura_newestErrorReplacesData() {
-    VistaFutura vista;
-    vista.muestraDatos();
-    vista.sigue(fallaTras(10ms, Excepcion(QStringLiteral("Servidor de datos del equipo no "
-                                                         "disponible"))),
-                [](int) { QFAIL("no data expected"); });
-    QTRY_COMPARE(vista.textoError(), u"Exception: Servidor de datos del equipo no disponible"_qs);
-    QVERIFY(vista.currentWidget()->objectName() == u"textoError");
+void TestApp::cleanup() {
+    _navegacion.reset();
+    _servidor.reset();
+    _dir.reset();
 }
 
-void TestApp::vistaFutura_staleErrorIsIgnored() {
-    VistaFutura vista;
-    int completados = 0;
-    vista.sigue(fallaTras(100ms, ErrorRed(QStringLiteral("tarde"))), [](int) {});
-    vista.sigue(tras(10ms, 7), [&](int) { ++completados; });
-    QTRY_COMPARE(completados, 1);
-    QTest::qWait(200);
-    QVERIFY(vista.textoError().isEmpty());
+void TestApp::abreClub(const Guion &g) {
+    _servidor->responde([g](const PeticionRecibida &p) {
+        return p.ruta == "/velmor/velmor.php" ? g : Guion::estadoHttp(404);
+    });
+    _navegacion = std::make_unique<Navegacion>();
+    _navegacion->ventana().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&_navegacion->ventana()));
+    auto *vista = _navegacion->paginaClub()->findChild<VistaFutura *>();
+    QTRY_VERIFY(vista->currentIndex() != 0);
 }
 
 void TestApp::ventana_stackPushReplacePop() {
@@ -112,21 +96,52 @@ void TestApp::ventana_stackPushReplacePop() {
     QCOMPARE(ventana.paginaActual(), inicio);
 }
 
-void TestApp::tema_isDarkWhateverTheDesktop() {
-    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
-    QPalette claro;
-    claro.setColor(QPalette::Window, Qt::white);
-    claro.setColor(QPalette::WindowText, Qt::black);
-    app->setPalette(claro);
-    aplicaTema(*app);
-    const QPalette p = QApplication::palette();
-    QVERIFY(p.color(QPalette::Window).lightness() < 80);
-    QVERIFY(p.color(QPalette::WindowText).lightness() > 200);
-    QCOMPARE(p.color(QPalette::Highlight).rgba(), 0xFFFFEB3Bu);
-    QCOMPARE(colorResaltado.rgba(), 0xFFFFEB3Bu);
-    QCOMPARE(sectionStyle().tamano, 24);
-    QCOMPARE(sectionParStyle().tamano, 18);
-    QCOMPARE(subsectionParStyle().tamano, 0);
+void TestApp::ventana_recordsSizeWhicheverPageIsOnTop() {
+    screenWidth = screenHeight = 0;
+    Ventana ventana;
+    ventana.push(new QWidget);
+    ventana.resize(900, 700);
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    QCOMPARE(screenWidth, double(ventana.width()));
+    QCOMPARE(screenHeight, double(ventana.height()));
+    ventana.push(new QWidget);
+    ventana.resize(640, 480);
+    QTRY_COMPARE(screenWidth, 640.0);
+    QCOMPARE(screenHeight, 480.0);
+}
+
+void TestApp::navegacion_clubToTeamAndBack() {
+    abreClub(Guion::json(unEquipo));
+    Ventana &ventana = _navegacion->ventana();
+    auto tarjetas = _navegacion->paginaClub()->findChildren<TarjetaPulsable *>();
+    QVERIFY(!tarjetas.isEmpty());
+    tarjetas.first()->setFocus();
+    QTest::keyClick(tarjetas.first(), Qt::Key_Return);
+    QCOMPARE(ventana.paginas(), 2);
+    QCOMPARE(velmor.idEquipo, u"10"_qs);
+    QCOMPARE(velmor.idGrupo, u"100"_qs);
+    QPointer<QWidget> equipo = ventana.paginaActual();
+    QVERIFY(equipo != _navegacion->paginaClub());
+
+    auto *atras = equipo->findChild<QToolButton *>(QStringLiteral("botonAtras"));
+    QVERIFY(atras);
+    QTest::mouseClick(atras, Qt::LeftButton);
+    QCOMPARE(ventana.paginas(), 1);
+    QCOMPARE(ventana.paginaActual(), _navegacion->paginaClub());
+    QTRY_VERIFY(equipo.isNull());
+}
+
+void TestApp::navegacion_errorCardOkEndsWithZero() {
+    abreClub(Guion::estadoHttp(500, unEquipo));
+    auto *ok = _navegacion->paginaClub()->findChild<QPushButton *>(QStringLiteral("botonOk"));
+    QVERIFY(ok);
+    // The app's own loop is what OK ends; a loop of the test's stands for it.
+    QEventLoop bucle;
+    QTimer::singleShot(0, ok, [ok] { QTest::mouseClick(ok, Qt::LeftButton); });
+    QTimer::singleShot(5000, &bucle, [&bucle] { bucle.exit(99); });
+    QCOMPARE(bucle.exec(), 0);
+    QVERIFY(!_navegacion->ventana().isVisible());
 }
 
 QTEST_MAIN(TestApp)

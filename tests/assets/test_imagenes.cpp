@@ -9,7 +9,7 @@ class TstImagenes final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void imagen_cargaConSuTamanoYFondoTransparente_data() {
+    void image_loadsWithSizeAndTransparentBackground_data() {
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QSize>("tamano");
         QTest::newRow("escudo") << QStringLiteral("escudo.png") << QSize(320, 384);
@@ -21,7 +21,7 @@ private Q_SLOTS:
         QTest::newRow("doble a") << QStringLiteral("doble40a.png") << QSize(120, 120);
     }
 
-    void imagen_cargaConSuTamanoYFondoTransparente() {
+    void image_loadsWithSizeAndTransparentBackground() {
         QFETCH(QString, nombre);
         QFETCH(QSize, tamano);
 
@@ -38,4 +38,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstImagenes)
-#include "tst_imagenes.moc"
+#include "test_imagenes.moc"

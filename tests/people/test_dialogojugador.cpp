@@ -3,7 +3,6 @@
 #include "service/peticion.h"
 #include "servidorprueba.h"
 #include "widgets/dialogo.h"
-#include "widgets/imagen.h"
 #include "widgets/tema.h"
 
 #include <QApplication>
@@ -20,7 +19,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QtEndian>
 
 Q_DECLARE_METATYPE(Guion)
 
@@ -46,12 +44,6 @@ private Q_SLOTS:
     void showStaff_missingMembers_showNoDataMessage();
     void showStaff_closedBeforeReply_dropsResult();
     void showStaff_closedDuringPhotoLoad_dropsPhoto();
-
-    void dialogo_closes_data();
-    void dialogo_closes();
-    void dialogo_blocksPageAndReturnsFocus();
-
-    void decodificaImagen_refusesHugeImages();
 
 private:
     Dialogo *abre(const QString &id = QStringLiteral("77"), bool esJugador = true);
@@ -90,17 +82,6 @@ QByteArray png(QSize tamano) {
     buffer.open(QIODevice::WriteOnly);
     imagen.save(&buffer, "PNG");
     return bytes;
-}
-
-// The CRC of a PNG chunk, over its type and data.
-quint32 crcPng(QByteArrayView bytes) {
-    quint32 crc = 0xFFFFFFFFu;
-    for (char c : bytes) {
-        crc ^= static_cast<unsigned char>(c);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
 }
 
 Guion imagen(const QByteArray &bytes, int estado = 200) {
@@ -377,86 +358,6 @@ void TestDialogoJugador::showStaff_closedDuringPhotoLoad_dropsPhoto() {
     _servidor->libera(1);
     QTest::qWait(300);
     QVERIFY(!_ventana->findChild<QLabel *>(QStringLiteral("fotoJugador")));
-}
-
-void TestDialogoJugador::dialogo_closes_data() {
-    QTest::addColumn<QString>("gesto");
-    QTest::addColumn<bool>("cierra");
-    QTest::newRow("OK") << "ok" << true;
-    QTest::newRow("Enter on OK") << "enter" << true;
-    QTest::newRow("Escape") << "escape" << true;
-    QTest::newRow("click outside") << "fuera" << true;
-    QTest::newRow("click inside the panel") << "dentro" << false;
-    QTest::newRow("drag from inside to outside") << "arrastre" << false;
-}
-
-void TestDialogoJugador::dialogo_closes() {
-    QFETCH(QString, gesto);
-    QFETCH(bool, cierra);
-    _servidor->guion("/federacion/player2", Guion::json(persona("1990-01-01", {}, 1)));
-    QPointer<Dialogo> dialogo = abre();
-    QVERIFY(espera<QTableView>("tablaEstadisticas"));
-    QCOMPARE(dialogo->geometry(), _ventana->rect());
-    QTRY_COMPARE(QApplication::focusWidget(), dialogo->botonOk());
-    const QRect panel = dialogo->panel()->geometry();
-    const QPoint dentro = panel.topLeft() + QPoint(8, 8);
-    const QPoint fuera(5, 5);
-    QVERIFY(!panel.contains(fuera));
-
-    if (gesto == u"ok") {
-        QTest::mouseClick(dialogo->botonOk(), Qt::LeftButton);
-    } else if (gesto == u"enter") {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    } else if (gesto == u"escape") {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    } else if (gesto == u"fuera") {
-        QTest::mouseClick(dialogo, Qt::LeftButton, {}, fuera);
-    } else if (gesto == u"dentro") {
-        QTest::mouseClick(dialogo->panel(), Qt::LeftButton, {}, QPoint(8, 8));
-        QTest::mouseClick(dialogo, Qt::LeftButton, {}, dentro);
-    } else if (gesto == u"arrastre") {
-        QTest::mousePress(dialogo, Qt::LeftButton, {}, dentro);
-        QTest::mouseRelease(dialogo, Qt::LeftButton, {}, fuera);
-    }
-    if (cierra) {
-        QTRY_VERIFY(dialogo.isNull());
-    } else {
-        QTest::qWait(50);
-        QVERIFY(!dialogo.isNull());
-        QVERIFY(dialogo->isVisible());
-    }
-}
-
-void TestDialogoJugador::dialogo_blocksPageAndReturnsFocus() {
-    _servidor->guion("/federacion/player2", Guion::json(persona("1990-01-01", {}, 1)));
-    QTRY_COMPARE(QApplication::focusWidget(), _botonPagina);
-    QPointer<Dialogo> dialogo = abre();
-    QVERIFY(!_botonPagina->isEnabled());
-    QVERIFY(espera<QTableView>("tablaEstadisticas"));
-    // Tab stays inside the dialog.
-    for (int i = 0; i < 4; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QVERIFY(dialogo->isAncestorOf(QApplication::focusWidget()));
-    }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QTRY_VERIFY(dialogo.isNull());
-    QVERIFY(_botonPagina->isEnabled());
-    QCOMPARE(QApplication::focusWidget(), _botonPagina);
-}
-
-void TestDialogoJugador::decodificaImagen_refusesHugeImages() {
-    QVERIFY(!decodificaImagen(png({40, 30})).isNull());
-    // A small file whose header claims 60000 × 60000 pixels is refused before decoding.
-    QByteArray enorme = png({40, 30});
-    const int ihdr = enorme.indexOf("IHDR");
-    QVERIFY(ihdr > 0);
-    qToBigEndian<quint32>(60000, enorme.data() + ihdr + 4);
-    qToBigEndian<quint32>(60000, enorme.data() + ihdr + 8);
-    qToBigEndian<quint32>(crcPng(QByteArrayView(enorme).sliced(ihdr, 17)),
-                          enorme.data() + ihdr + 17);
-    QVERIFY(decodificaImagen(enorme).isNull());
-    QVERIFY(decodificaImagen(QByteArray()).isNull());
-    QVERIFY(decodificaImagen("GIF89a garbage").isNull());
 }
 
 QTEST_MAIN(TestDialogoJugador)

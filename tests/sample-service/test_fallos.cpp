@@ -59,7 +59,7 @@ private Q_SLOTS:
         _servidor.reset();
     }
 
-    void fallo_cambiaLaRespuesta_data() {
+    void fault_changesTheReply_data() {
         QTest::addColumn<QString>("fallo");
         QTest::addColumn<QString>("ruta");
         QTest::addColumn<QByteArray>("cuerpo");
@@ -174,7 +174,7 @@ private Q_SLOTS:
                });
     }
 
-    void fallo_cambiaLaRespuesta() {
+    void fault_changesTheReply() {
         QFETCH(QString, fallo);
         QFETCH(QString, ruta);
         QFETCH(QByteArray, cuerpo);
@@ -193,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(pide().cuerpo, normal.cuerpo);
     }
 
-    void colgar_elClienteSeCansa_yElServicioSigue() {
+    void hang_clientGivesUpAndServiceGoesOn() {
         _servidor->anadeFallo(*muestra::Fallo::lee(u"endpoint=preview,hang"_s));
         const RespuestaHttp colgada =
             _http->post(u"/federacion/preview"_s,
@@ -206,7 +206,7 @@ private Q_SLOTS:
                  200);
     }
 
-    void fallo_soloParaEseIdentificador() {
+    void fault_onlyForThatIdentifier() {
         _servidor->anadeFallo(
             *muestra::Fallo::lee(u"endpoint=team,id="_s + _equipo + u",status=500"_s));
         QCOMPARE(_http->post(u"/federacion/team"_s, "param_id_equipo=" + _equipo.toUtf8()).estado,
@@ -216,7 +216,7 @@ private Q_SLOTS:
             200);
     }
 
-    void fallo_soloLasVecesDichas() {
+    void fault_onlyTheTimesGiven() {
         _servidor->anadeFallo(*muestra::Fallo::lee(u"endpoint=team,status=500,times=2"_s));
         const QByteArray cuerpo = "param_id_equipo=" + _equipo.toUtf8();
         QCOMPARE(_http->post(u"/federacion/team"_s, cuerpo).estado, 500);
@@ -224,14 +224,14 @@ private Q_SLOTS:
         QCOMPARE(_http->post(u"/federacion/team"_s, cuerpo).estado, 200);
     }
 
-    void retrasoGeneral_retrasaCadaRespuesta() {
+    void generalDelay_delaysEveryReply() {
         _servidor->setRetrasoMs(250);
         const RespuestaHttp r = _http->post(u"/velmor/velmor.php?club=1057"_s, QByteArray());
         QCOMPARE(r.estado, 200);
         QVERIFY(r.ms >= 250);
     }
 
-    void control_ponYQuitaFallos() {
+    void control_addsAndClearsFaults() {
         const QString scorers = u"/federacion/scorers"_s;
         const QByteArray grupo = "param_id_grupo=" + _grupo.toUtf8();
         RespuestaHttp r = _http->post(u"/_control/fault"_s, "endpoint=scorers,status=500");
@@ -256,7 +256,7 @@ private Q_SLOTS:
         QCOMPARE(_http->post(u"/_control/delay"_s, "soon").estado, 400);
     }
 
-    void ejecutable_opcionesDeLineaDeOrdenes() {
+    void executable_commandLineOptions() {
         QTcpServer libre;
         QVERIFY(libre.listen(QHostAddress::LocalHost, 0));
         const quint16 puerto = libre.serverPort();
@@ -298,4 +298,4 @@ private:
 };
 
 QTEST_MAIN(TestFallos)
-#include "tst_fallos.moc"
+#include "test_fallos.moc"

@@ -40,7 +40,7 @@ private Q_SLOTS:
         _http = std::make_unique<ClienteHttp>(_base);
     }
 
-    void recorrido_comoLaApp_todoEnlaza() {
+    void walkAsTheApp_everythingLinks() {
         QElapsedTimer reloj;
         reloj.start();
         recorreClub();
@@ -62,7 +62,7 @@ private Q_SLOTS:
         QVERIFY2(_problemas.isEmpty(), qPrintable(_problemas.mid(0, 25).join(u'\n')));
     }
 
-    void desconocido_respondeComoElServicio_data() {
+    void unknownIds_answerAsTheService_data() {
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<QByteArray>("cuerpo");
         QTest::addColumn<QByteArray>("respuesta");
@@ -95,7 +95,7 @@ private Q_SLOTS:
             << u"preview"_s << QByteArray("param_id_partido= -1") << vacio;
     }
 
-    void desconocido_respondeComoElServicio() {
+    void unknownIds_answerAsTheService() {
         QFETCH(QString, endpoint);
         QFETCH(QByteArray, cuerpo);
         QFETCH(QByteArray, respuesta);
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QCOMPARE(r.cuerpo, respuesta);
     }
 
-    void fueraDelServicio_noEncontrado_data() {
+    void outsideTheService_notFound_data() {
         QTest::addColumn<QString>("metodo");
         QTest::addColumn<QString>("ruta");
         QTest::addColumn<int>("estado");
@@ -119,7 +119,7 @@ private Q_SLOTS:
         QTest::newRow("other club") << u"POST"_s << u"/velmor/velmor.php?club=2"_s << 200;
     }
 
-    void fueraDelServicio_noEncontrado() {
+    void outsideTheService_notFound() {
         QFETCH(QString, metodo);
         QFETCH(QString, ruta);
         QFETCH(int, estado);
@@ -682,4 +682,4 @@ private:
 };
 
 QTEST_MAIN(TestRecorrido)
-#include "tst_recorrido.moc"
+#include "test_recorrido.moc"

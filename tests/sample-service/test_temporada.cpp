@@ -60,12 +60,12 @@ class TestTemporada final : public QObject {
 private Q_SLOTS:
     void initTestCase() { _t = generaTemporada(); }
 
-    void generacion_mismaSemilla_mismaTemporada() {
+    void generation_sameSeed_sameSeason() {
         QCOMPARE(huella(generaTemporada()), huella(_t));
         QVERIFY(huella(generaTemporada(7)) != huella(_t));
     }
 
-    void grupos_todosContraTodos() {
+    void groups_doubleRoundRobin() {
         for (const Grupo &g : _t.grupos) {
             const QString donde = g.id + u' ' + g.nombre();
             QVERIFY2(g.equipos.size() >= 12 && g.equipos.size() <= 18, qPrintable(donde));
@@ -94,7 +94,7 @@ private Q_SLOTS:
         }
     }
 
-    void partidos_actasCoherentes() {
+    void matches_recordsConsistent() {
         for (const Partido &p : _t.partidos) {
             const QString donde = u"match "_s + p.id;
             const Grupo *g = _t.grupo(p.grupo);
@@ -171,7 +171,7 @@ private Q_SLOTS:
         }
     }
 
-    void clasificacion_sigueLosResultados() {
+    void standings_followResults() {
         for (const Grupo &g : _t.grupos) {
             for (int j = 1; j <= g.ultimaJornada; ++j) {
                 const QList<FilaClasificacion> &tabla = _t.clasificacion(g.id, j);
@@ -205,7 +205,7 @@ private Q_SLOTS:
         }
     }
 
-    void goleadores_cuentanLosGolesDelActa() {
+    void scorers_countRecordGoals() {
         for (const Grupo &g : _t.grupos) {
             QHash<QString, int> goles;
             for (const Partido &p : _t.partidos)
@@ -240,7 +240,7 @@ private Q_SLOTS:
         }
     }
 
-    void temporada_tieneElCaso_data() {
+    void season_hasTheCase_data() {
         QTest::addColumn<Caso>("caso");
         const auto partidos = [](std::function<bool(const Partido &)> f) -> Caso {
             return [f](const Temporada &t) {
@@ -384,12 +384,12 @@ private Q_SLOTS:
         });
     }
 
-    void temporada_tieneElCaso() {
+    void season_hasTheCase() {
         QFETCH(Caso, caso);
         QVERIFY(caso(_t));
     }
 
-    void destacados_sonDelCaso() {
+    void highlights_matchTheirCase() {
         const Destacados d = destacados(_t);
         QCOMPARE(_t.equipo(d.equipoDosCompeticiones)->grupos.size(), 2);
         QVERIFY(_t.equipo(d.equipoDosCompeticiones)->delClub);
@@ -409,7 +409,7 @@ private Q_SLOTS:
         QVERIFY(_t.estadisticas(d.tecnico).isEmpty());
     }
 
-    void formulario_leeLosCuerposDeLaApp_data() {
+    void form_readsTheAppsBodies_data() {
         QTest::addColumn<QByteArray>("cuerpo");
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("valor");
@@ -437,14 +437,14 @@ private Q_SLOTS:
             << QByteArray("param_id_grupo=1&param_id_grupo=2") << u"param_id_grupo"_s << u"2"_s;
     }
 
-    void formulario_leeLosCuerposDeLaApp() {
+    void form_readsTheAppsBodies() {
         QFETCH(QByteArray, cuerpo);
         QFETCH(QString, nombre);
         QFETCH(QString, valor);
         QCOMPARE(Formulario::lee(cuerpo).valor(nombre), valor);
     }
 
-    void fallo_leeElTexto_data() {
+    void fault_parsesItsText_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("leido"); // empty when it must be refused
         QTest::newRow("status") << u"endpoint=classification,status=500"_s
@@ -469,7 +469,7 @@ private Q_SLOTS:
         QTest::newRow("times zero") << u"endpoint=team,times=0"_s << QString();
     }
 
-    void fallo_leeElTexto() {
+    void fault_parsesItsText() {
         QFETCH(QString, texto);
         QFETCH(QString, leido);
         QString error;
@@ -486,4 +486,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestTemporada)
-#include "tst_temporada.moc"
+#include "test_temporada.moc"

@@ -1,0 +1,76 @@
+#include "core/errores.h"
+#include "core/json.h"
+
+#include <QTest>
+
+class TestCore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void textoError_rendersByKind_data();
+    void textoError_rendersByKind();
+    void listaDatos_acceptsOnlyObjectWithList_data();
+    void listaDatos_acceptsOnlyObjectWithList();
+    void textos_missingOrOtherKind();
+};
+
+void TestCore::textoError_rendersByKind_data() {
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("esperado");
+    auto texto = [](auto error) { return textoError(std::make_exception_ptr(error)); };
+    QTest::newRow("raised with a message")
+        << texto(Excepcion(QStringLiteral("Servidor de datos del equipo no disponible")))
+        << "Exception: Servidor de datos del equipo no disponible";
+    QTest::newRow("transport error reads as itself")
+        << texto(ErrorRed(QStringLiteral("Connection refused"))) << "Connection refused";
+    QTest::newRow("standard exception") << texto(std::runtime_error("roto")) << "roto";
+}
+
+void TestCore::textoError_rendersByKind() {
+    QFETCH(QString, texto);
+    QFETCH(QString, esperado);
+    QCOMPARE(texto, esperado);
+}
+
+void TestCore::listaDatos_acceptsOnlyObjectWithList_data() {
+    QTest::addColumn<QString>("cuerpo");
+    QTest::addColumn<int>("elementos"); // -1: refused
+    QTest::newRow("list") << R"({"datos":[{"a":"1"},{"a":"2"}]})" << 2;
+    QTest::newRow("empty list") << R"({"datos":[]})" << 0;
+    QTest::newRow("datos is text") << R"({"datos":"0"})" << -1;
+    QTest::newRow("datos missing") << R"({"otro":[]})" << -1;
+    QTest::newRow("top-level list") << R"([{"datos":[]}])" << -1;
+    QTest::newRow("not JSON") << "<html>Warning</html>" << -1;
+    QTest::newRow("empty body") << "" << -1;
+    QTest::newRow("truncated") << R"({"datos":[{"a":)" << -1;
+}
+
+void TestCore::listaDatos_acceptsOnlyObjectWithList() {
+    QFETCH(QString, cuerpo);
+    QFETCH(int, elementos);
+    int obtenidos = -1;
+    try {
+        obtenidos = static_cast<int>(json::listaDatos(cuerpo).size());
+    } catch (const json::FormaInvalida &) {
+    }
+    QCOMPARE(obtenidos, elementos);
+}
+
+void TestCore::textos_missingOrOtherKind() {
+    const QJsonObject o{{"texto", "12"}, {"numero", 12}, {"nulo", QJsonValue::Null}};
+    QCOMPARE(json::texto(o, QLatin1String("texto")), u"12"_qs);
+    QVERIFY(json::texto(o, QLatin1String("numero")).isEmpty());
+    QVERIFY(json::texto(o, QLatin1String("nulo")).isEmpty());
+    QVERIFY(json::texto(o, QLatin1String("falta")).isEmpty());
+    QCOMPARE(json::textoRequerido(o, QLatin1String("texto")), u"12"_qs);
+    try {
+        json::textoRequerido(o, QLatin1String("numero"));
+        QFAIL("a number is no text");
+    } catch (const ErrorTipo &e) {
+        QCOMPARE(e.texto(), u"Error de tipo: falta el texto numero"_qs);
+    }
+    QVERIFY_THROWS_EXCEPTION(json::FormaInvalida,
+                             json::objetoEn(QJsonArray{QStringLiteral("x")}, 0));
+}
+
+QTEST_APPLESS_MAIN(TestCore)
+#include "test_core.moc"

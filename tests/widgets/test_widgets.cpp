@@ -1,0 +1,242 @@
+#include "core/errores.h"
+#include "widgets/dialogo.h"
+#include "widgets/imagen.h"
+#include "widgets/tema.h"
+#include "widgets/vistafutura.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QtEndian>
+
+#include <QCoroTimer>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QCoro::Task<int> tras(std::chrono::milliseconds espera, int valor) {
+    co_await QCoro::sleepFor(espera);
+    co_return valor;
+}
+
+QCoro::Task<int> fallaTras(std::chrono::milliseconds espera, ErrorCarga error) {
+    co_await QCoro::sleepFor(espera);
+    throw error;
+}
+
+QByteArray png(QSize tamano) {
+    QImage imagen(tamano, QImage::Format_RGB32);
+    imagen.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    imagen.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The CRC of a PNG chunk, over its type and data.
+quint32 crcPng(QByteArrayView bytes) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+} // namespace
+
+class TestWidgets : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void vistaFutura_showsOnlyNewestLoad();
+    void vistaFutura_newestErrorReplacesData();
+    void vistaFutura_staleErrorIsIgnored();
+    void tema_isDarkWhateverTheDesktop();
+    void dialogo_closes_data();
+    void dialogo_closes();
+    void dialogo_blocksPageAndReturnsFocus();
+    void decodificaImagen_refusesHugeImages();
+
+private:
+    Dialogo *abreDialogo();
+
+    std::unique_ptr<QWidget> _ventana;
+    QPushButton *_botonPagina = nullptr;
+};
+
+void TestWidgets::initTestCase() {
+    aplicaTema(*qApp);
+}
+
+void TestWidgets::init() {
+    _ventana = std::make_unique<QWidget>();
+    auto *columna = new QVBoxLayout(_ventana.get());
+    _botonPagina = new QPushButton(QStringLiteral("Página"), _ventana.get());
+    columna->addWidget(_botonPagina);
+    _ventana->resize(1000, 800);
+    _ventana->show();
+    QVERIFY(QTest::qWaitForWindowExposed(_ventana.get()));
+    _ventana->activateWindow();
+    _botonPagina->setFocus();
+}
+
+void TestWidgets::cleanup() {
+    _ventana.reset();
+}
+
+// A dialog with a plain content: two buttons, so that Tab has somewhere to go.
+Dialogo *TestWidgets::abreDialogo() {
+    auto *contenido = new QWidget;
+    auto *columna = new QVBoxLayout(contenido);
+    columna->addWidget(new QLabel(QStringLiteral("Contenido"), contenido));
+    columna->addWidget(new QPushButton(QStringLiteral("Uno"), contenido));
+    columna->addWidget(new QPushButton(QStringLiteral("Dos"), contenido));
+    auto *dialogo = new Dialogo(_botonPagina, QStringLiteral("Información"), contenido);
+    dialogo->abre();
+    return dialogo;
+}
+
+void TestWidgets::vistaFutura_showsOnlyNewestLoad() {
+    VistaFutura vista;
+    auto *datos = new QLabel;
+    vista.fijaDatos(datos);
+    QList<int> vistos;
+    vista.sigue(tras(150ms, 1), [&](int v) { vistos << v; });
+    vista.sigue(tras(20ms, 2), [&](int v) {
+        vistos << v;
+        vista.muestraDatos();
+    });
+    QCOMPARE(vista.currentIndex(), 0); // loading
+    QTRY_COMPARE(vistos, QList<int>{2});
+    QTest::qWait(250);
+    QCOMPARE(vistos, QList<int>{2});
+    QCOMPARE(vista.currentWidget(), datos);
+}
+
+void TestWidgets::vistaFutura_newestErrorReplacesData() {
+    VistaFutura vista;
+    vista.muestraDatos();
+    vista.sigue(fallaTras(10ms, Excepcion(QStringLiteral("Servidor de datos del equipo no "
+                                                         "disponible"))),
+                [](int) { QFAIL("no data expected"); });
+    QTRY_COMPARE(vista.textoError(), u"Exception: Servidor de datos del equipo no disponible"_qs);
+    QVERIFY(vista.currentWidget()->objectName() == u"textoError");
+}
+
+void TestWidgets::vistaFutura_staleErrorIsIgnored() {
+    VistaFutura vista;
+    int completados = 0;
+    vista.sigue(fallaTras(100ms, ErrorRed(QStringLiteral("tarde"))), [](int) {});
+    vista.sigue(tras(10ms, 7), [&](int) { ++completados; });
+    QTRY_COMPARE(completados, 1);
+    QTest::qWait(200);
+    QVERIFY(vista.textoError().isEmpty());
+}
+
+void TestWidgets::tema_isDarkWhateverTheDesktop() {
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    QPalette claro;
+    claro.setColor(QPalette::Window, Qt::white);
+    claro.setColor(QPalette::WindowText, Qt::black);
+    app->setPalette(claro);
+    aplicaTema(*app);
+    const QPalette p = QApplication::palette();
+    QVERIFY(p.color(QPalette::Window).lightness() < 80);
+    QVERIFY(p.color(QPalette::WindowText).lightness() > 200);
+    QCOMPARE(p.color(QPalette::Highlight).rgba(), 0xFFFFEB3Bu);
+    QCOMPARE(colorResaltado.rgba(), 0xFFFFEB3Bu);
+    QCOMPARE(sectionStyle().tamano, 24);
+    QCOMPARE(sectionParStyle().tamano, 18);
+    QCOMPARE(subsectionParStyle().tamano, 0);
+}
+
+void TestWidgets::dialogo_closes_data() {
+    QTest::addColumn<QString>("gesto");
+    QTest::addColumn<bool>("cierra");
+    QTest::newRow("OK") << "ok" << true;
+    QTest::newRow("Enter on OK") << "enter" << true;
+    QTest::newRow("Escape") << "escape" << true;
+    QTest::newRow("click outside") << "fuera" << true;
+    QTest::newRow("click inside the panel") << "dentro" << false;
+    QTest::newRow("drag from inside to outside") << "arrastre" << false;
+}
+
+void TestWidgets::dialogo_closes() {
+    QFETCH(QString, gesto);
+    QFETCH(bool, cierra);
+    QPointer<Dialogo> dialogo = abreDialogo();
+    QCOMPARE(dialogo->geometry(), _ventana->rect());
+    QCOMPARE(dialogo->accessibleName(), u"Información"_qs);
+    QTRY_COMPARE(QApplication::focusWidget(), dialogo->botonOk());
+    const QRect panel = dialogo->panel()->geometry();
+    const QPoint dentro = panel.topLeft() + QPoint(8, 8);
+    const QPoint fuera(5, 5);
+    QVERIFY(!panel.contains(fuera));
+
+    if (gesto == u"ok") {
+        QTest::mouseClick(dialogo->botonOk(), Qt::LeftButton);
+    } else if (gesto == u"enter") {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    } else if (gesto == u"escape") {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    } else if (gesto == u"fuera") {
+        QTest::mouseClick(dialogo, Qt::LeftButton, {}, fuera);
+    } else if (gesto == u"dentro") {
+        QTest::mouseClick(dialogo->panel(), Qt::LeftButton, {}, QPoint(8, 8));
+        QTest::mouseClick(dialogo, Qt::LeftButton, {}, dentro);
+    } else if (gesto == u"arrastre") {
+        QTest::mousePress(dialogo, Qt::LeftButton, {}, dentro);
+        QTest::mouseRelease(dialogo, Qt::LeftButton, {}, fuera);
+    }
+    if (cierra) {
+        QTRY_VERIFY(dialogo.isNull());
+    } else {
+        QTest::qWait(50);
+        QVERIFY(!dialogo.isNull());
+        QVERIFY(dialogo->isVisible());
+    }
+}
+
+void TestWidgets::dialogo_blocksPageAndReturnsFocus() {
+    QTRY_COMPARE(QApplication::focusWidget(), _botonPagina);
+    QPointer<Dialogo> dialogo = abreDialogo();
+    QVERIFY(!_botonPagina->isEnabled());
+    // Tab stays inside the dialog.
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(dialogo->isAncestorOf(QApplication::focusWidget()));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(dialogo.isNull());
+    QVERIFY(_botonPagina->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), _botonPagina);
+}
+
+void TestWidgets::decodificaImagen_refusesHugeImages() {
+    QVERIFY(!decodificaImagen(png({40, 30})).isNull());
+    // A small file whose header claims 60000 × 60000 pixels is refused before decoding.
+    QByteArray enorme = png({40, 30});
+    const int ihdr = enorme.indexOf("IHDR");
+    QVERIFY(ihdr > 0);
+    qToBigEndian<quint32>(60000, enorme.data() + ihdr + 4);
+    qToBigEndian<quint32>(60000, enorme.data() + ihdr + 8);
+    qToBigEndian<quint32>(crcPng(QByteArrayView(enorme).sliced(ihdr, 17)),
+                          enorme.data() + ihdr + 17);
+    QVERIFY(decodificaImagen(enorme).isNull());
+    QVERIFY(decodificaImagen(QByteArray()).isNull());
+    QVERIFY(decodificaImagen("GIF89a garbage").isNull());
+}
+
+QTEST_MAIN(TestWidgets)
+#include "test_widgets.moc"
