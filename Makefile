@@ -9,7 +9,7 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 SERVICE := build/dev/sample-service/burnaleda-sample-service
 APP := build/dev/src/app/burnaleda
 
-.PHONY: all deps build build-asan run test test-asan format-check bench clean
+.PHONY: all deps build build-asan run test test-asan test-desktop package format-check bench clean
 
 all: build
 
@@ -45,6 +45,22 @@ test: build
 
 test-asan: build-asan
 	ctest --preset dev-asan
+
+# Installs into a temporary prefix, validates the desktop entry and metainfo, and drives the
+# installed app through the accessibility bus under Xvfb.
+DESKTOP_PACKAGES := xvfb xauth dbus at-spi2-core python3-pyatspi desktop-file-utils appstream
+test-desktop: build
+	@$(MAKE) --no-print-directory deps PACKAGES="$(DESKTOP_PACKAGES)"
+	tests/desktop/prueba_escritorio.sh build/dev $(SERVICE) $(PORT)
+
+# A .deb of a release build, its library dependencies worked out by dpkg-shlibdeps.
+package: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="dpkg-dev file"
+	cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DBURNALEDA_BUILD_TESTS=OFF
+	cmake --build build/package -j$(JOBS)
+	cd build/package && cpack
+	@ls build/package/*.deb
 
 format-check:
 	@command -v clang-format >/dev/null || { $(SUDO) apt-get update -qq && $(SUDO) apt-get install -y -qq clang-format; }
