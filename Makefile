@@ -9,7 +9,7 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 SERVICE := build/dev/sample-service/burnaleda-sample-service
 APP := build/dev/src/app/burnaleda
 
-.PHONY: all deps build build-asan run test test-asan test-desktop package format-check bench clean
+.PHONY: all deps build build-asan run test test-asan test-desktop package fuzz format-check bench clean
 
 all: build
 
@@ -61,6 +61,16 @@ package: deps
 	cmake --build build/package -j$(JOBS)
 	cd build/package && cpack
 	@ls build/package/*.deb
+
+# The libFuzzer targets, built with clang under ASan+UBSan, each run for FUZZ_SECONDS; prints
+# executions, coverage and crashes per target. Crash inputs land in build/fuzz/crashes/.
+FUZZ_SECONDS := 60
+fuzz:
+	@$(MAKE) --no-print-directory deps PACKAGES="cmake make clang-14 libfuzzer-14-dev qt6-base-dev qt6-httpserver-dev qcoro-qt6-dev"
+	CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DBURNALEDA_LIBFUZZER=ON -DBURNALEDA_SANITIZE=ON
+	cmake --build build/fuzz -j$(JOBS) --target fuzz_objetivos
+	fuzz/corre.sh build/fuzz $(FUZZ_SECONDS)
 
 format-check:
 	@command -v clang-format >/dev/null || { $(SUDO) apt-get update -qq && $(SUDO) apt-get install -y -qq clang-format; }
