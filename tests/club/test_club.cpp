@@ -87,8 +87,11 @@ void TestClub::fetchClub_estadoFollowsReply_data() {
     QTest::newRow("200 object") << 200 << QByteArray("{\"datos\":[]}") << 1 << 0;
     QTest::newRow("200 not json") << 200 << QByteArray("<html>") << 1 << 0;
     QTest::newRow("200 empty body") << 200 << QByteArray() << 1 << 0;
-    QTest::newRow("500 with a valid body") << 500 << equiposJson << 2 << 0;
-    QTest::newRow("404") << 404 << QByteArray("no") << 2 << 0;
+    // Any other status ends in state 2, whichever class Qt's own error code puts it in; the
+    // body is a valid team list, so a decoded one would show.
+    for (int estadoHttp : {301, 302, 307, 400, 401, 403, 404, 407, 418, 429, 500, 502, 503})
+        QTest::addRow("%d with a valid body", estadoHttp) << estadoHttp << equiposJson << 2 << 0;
+    QTest::newRow("404 not json") << 404 << QByteArray("no") << 2 << 0;
 }
 
 void TestClub::fetchClub_estadoFollowsReply() {

@@ -90,7 +90,10 @@ void TestJugador::fetchJugador_sendsPlayer2Body() {
 
 void TestJugador::fetchJugador_errorStatus_failsWithServiceMessage_data() {
     QTest::addColumn<int>("estado");
+    QTest::newRow("400") << 400;
     QTest::newRow("404") << 404;
+    QTest::newRow("407") << 407;
+    QTest::newRow("418") << 418;
     QTest::newRow("500") << 500;
     QTest::newRow("redirect") << 302;
 }

@@ -128,7 +128,8 @@ void ServidorPrueba::responder(QTcpSocket *socket, const Guion &g) {
         salida += "Content-Type: " + g.contentType + "\r\n";
     for (const auto &[clave, valor] : g.cabecerasExtra)
         salida += clave + ": " + valor + "\r\n";
-    salida += "Content-Length: " + QByteArray::number(g.cuerpo.size()) + "\r\n";
+    const qint64 largo = g.largoDeclarado >= 0 ? g.largoDeclarado : g.cuerpo.size();
+    salida += "Content-Length: " + QByteArray::number(largo) + "\r\n";
     salida += "Connection: close\r\n\r\n";
     salida += g.cuerpo;
     socket->write(salida);

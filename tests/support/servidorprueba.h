@@ -38,6 +38,9 @@ struct Guion {
     Accion accion = Accion::Responder;
     // Held until the test calls libera() with the request's number.
     bool retener = false;
+    // Content-Length sent in place of the body's size; the connection then closes, so a larger
+    // value cuts the body short.
+    qint64 largoDeclarado = -1;
 
     static Guion json(const QByteArray &cuerpo, int estado = 200);
     static Guion estadoHttp(int estado, const QByteArray &cuerpo = "{\"datos\":[]}");
