@@ -2,7 +2,8 @@
 # make test  — install what is missing, build, run every test
 # make test-asan — the same tests built with AddressSanitizer + UndefinedBehaviorSanitizer
 
-PACKAGES := cmake g++ make qt6-base-dev qt6-httpserver-dev qcoro-qt6-dev fonts-dejavu-core ccache
+PACKAGES := cmake g++ make qt6-base-dev qt6-httpserver-dev qcoro-qt6-dev qt6-translations-l10n \
+            fonts-dejavu-core ccache
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PORT := 28471
 JOBS := $(shell nproc 2>/dev/null || echo 2)

@@ -5,12 +5,14 @@
 #include "service/peticion.h"
 #include "servidorprueba.h"
 #include "widgets/tarjetapulsable.h"
+#include "widgets/traduccion.h"
 #include "widgets/vistafutura.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
+#include <QLibraryInfo>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
@@ -18,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTranslator>
 
 class TestPaginaClub : public QObject {
     Q_OBJECT
@@ -27,6 +30,8 @@ private Q_SLOTS:
 
     void loading_showsCrestAndIndicator();
     void failedLoad_showsErrorText();
+    void refusedConnection_showsSpanishText();
+    void missingCatalogue_keepsQtTextsSilently();
     void errorCard_showsNumber_data();
     void errorCard_showsNumber();
     void errorCard_okAsksToQuitWithZero();
@@ -124,6 +129,41 @@ void TestPaginaClub::failedLoad_showsErrorText() {
     QVERIFY(!vista->textoError().isEmpty());
     QVERIFY(_pagina->findChild<QLabel *>(QStringLiteral("textoError"))->isVisible());
     QVERIFY(!_pagina->findChild<QPushButton *>(QStringLiteral("botonOk")));
+}
+
+void TestPaginaClub::refusedConnection_showsSpanishText() {
+    const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFile::exists(carpeta + QStringLiteral("/qtbase_es.qm")))
+        QSKIP("Qt's Spanish catalogue (qt6-translations-l10n) is not installed");
+    std::unique_ptr<QTranslator> traductor(instalaTraduccionQt(qApp));
+    QVERIFY(traductor);
+
+    // Nobody listens on that port any more.
+    _servidor.reset();
+    _pagina = std::make_unique<PaginaClub>();
+    _pagina->show();
+    auto *vista = _pagina->findChild<VistaFutura *>();
+    QTRY_VERIFY(vista->currentIndex() != 0);
+    QCOMPARE(vista->textoError(), u"Conexión rechazada"_qs);
+}
+
+void TestPaginaClub::missingCatalogue_keepsQtTextsSilently() {
+    QTemporaryDir vacia;
+    static int mensajes = 0;
+    mensajes = 0;
+    const QtMessageHandler anterior = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &) { ++mensajes; });
+    QTranslator *traductor = instalaTraduccionQt(qApp, vacia.path());
+    qInstallMessageHandler(anterior);
+    QCOMPARE(traductor, nullptr);
+    QCOMPARE(mensajes, 0);
+
+    _servidor.reset();
+    _pagina = std::make_unique<PaginaClub>();
+    _pagina->show();
+    auto *vista = _pagina->findChild<VistaFutura *>();
+    QTRY_VERIFY(vista->currentIndex() != 0);
+    QCOMPARE(vista->textoError(), u"Connection refused"_qs);
 }
 
 void TestPaginaClub::errorCard_showsNumber_data() {
