@@ -174,8 +174,10 @@ QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &id
     fila->setContentsMargins(14, 10, 8, 10);
     auto *textos = new QVBoxLayout;
     textos->setSpacing(4);
+    // Names are shown as the club server sends them, never as markup.
     auto *titulo = new QLabel(nombre, tarjeta);
     titulo->setObjectName(QStringLiteral("nombreEquipo"));
+    titulo->setTextFormat(Qt::PlainText);
     titulo->setWordWrap(true);
     escalaTexto(titulo, 1.15);
     QFont negrita = titulo->font();
@@ -189,6 +191,7 @@ QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &id
         if (competiciones.size() == 1) {
             auto *linea = new QLabel(cmpnom, tarjeta);
             linea->setObjectName(QStringLiteral("competicion"));
+            linea->setTextFormat(Qt::PlainText);
             linea->setWordWrap(true);
             textos->addWidget(linea);
             continue;
@@ -201,6 +204,7 @@ QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &id
         auto *interior = new QHBoxLayout(tarjetaCmp);
         interior->setContentsMargins(10, 6, 10, 6);
         auto *texto = new QLabel(cmpnom, tarjetaCmp);
+        texto->setTextFormat(Qt::PlainText);
         texto->setWordWrap(true);
         interior->addWidget(texto);
         connect(tarjetaCmp, &TarjetaPulsable::pulsada, this,

@@ -4,12 +4,17 @@
 #include "equiposclub.h"
 #include "service/peticion.h"
 #include "servidorprueba.h"
+#include "textovisible.h"
+#include "widgets/barratitulo.h"
 #include "widgets/tarjetapulsable.h"
 #include "widgets/traduccion.h"
 #include "widgets/vistafutura.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLayout>
 #include <QLibraryInfo>
@@ -42,6 +47,8 @@ private Q_SLOTS:
     void taps_selectTeamAndGroup_data();
     void taps_selectTeamAndGroup();
     void keyboard_opensTeamAndTogglesStar();
+    void serviceTexts_showUnchanged_data();
+    void serviceTexts_showUnchanged();
 
 private:
     void abre(const Guion &g);
@@ -323,6 +330,43 @@ void TestPaginaClub::keyboard_opensTeamAndTogglesStar() {
     QVERIFY(foco);
     QCOMPARE(foco->objectName(), QStringLiteral("estrella"));
     QCOMPARE(foco->property("idEquipo").toString(), QStringLiteral("11"));
+}
+
+void TestPaginaClub::serviceTexts_showUnchanged_data() {
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("bold") << "<b>Sur</b>";
+    QTest::newRow("image") << R"(<img src="http://127.0.0.1:9/x.png">Norte)";
+    QTest::newRow("escaped less-than") << "A &lt; B";
+    QTest::newRow("escaped less-than after a tag") << "<i>A</i> &lt; B";
+}
+
+void TestPaginaClub::serviceTexts_showUnchanged() {
+    QFETCH(QString, texto);
+    // Team and competition names as the club server sends them: shown without clean-up.
+    const QJsonObject competicion{{"id_grupo", "1"}, {"cmpnom", texto}};
+    const QJsonArray club{QJsonObject{{"id_equipo", "1"},
+                                      {"nombre", texto},
+                                      {"competiciones", QJsonArray{competicion}}},
+                          QJsonObject{{"id_equipo", "2"},
+                                      {"nombre", texto},
+                                      {"competiciones", QJsonArray{competicion, competicion}}}};
+    abre(Guion::json(QJsonDocument(club).toJson()));
+
+    QList<QLabel *> etiquetas;
+    for (TarjetaPulsable *equipo : equipos())
+        etiquetas << equipo->findChildren<QLabel *>();
+    QCOMPARE(etiquetas.size(), 2 + 1 + 2);
+    for (QLabel *etiqueta : std::as_const(etiquetas))
+        QCOMPARE(textoVisible(etiqueta), texto);
+
+    // The title bar and the error view of every page.
+    auto *barra = _pagina->findChild<BarraTitulo *>();
+    barra->fijaTitulo(texto);
+    QCOMPARE(textoVisible(barra->findChild<QLabel *>(QStringLiteral("titulo"))), texto);
+    auto *vista = _pagina->findChild<VistaFutura *>();
+    vista->muestraError(texto);
+    QCOMPARE(textoVisible(vista->findChild<QLabel *>(QStringLiteral("textoError"))), texto);
+    QCOMPARE(vista->textoError(), texto);
 }
 
 QTEST_MAIN(TestPaginaClub)
