@@ -162,6 +162,8 @@ QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &id
     const QJsonObject equipo = entrada.isEmpty() ? velmor.equipo(idEquipo) : entrada;
     if (equipo.isEmpty())
         return nullptr;
+    // A team whose identifier is no text cannot be selected or starred: it is only shown.
+    const bool seleccionable = equipo.value(QLatin1String("id_equipo")).isString();
     const QString id = equipo.value(QLatin1String("id_equipo")).toString();
     const QString nombre = equipo.value(QLatin1String("nombre")).toString();
     const QJsonArray competiciones = equipo.value(QLatin1String("competiciones")).toArray();
@@ -188,7 +190,7 @@ QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &id
     for (const QJsonValue &c : competiciones) {
         const QJsonObject competicion = c.toObject();
         const QString cmpnom = competicion.value(QLatin1String("cmpnom")).toString();
-        if (competiciones.size() == 1) {
+        if (competiciones.size() == 1 || !seleccionable) {
             auto *linea = new QLabel(cmpnom, tarjeta);
             linea->setObjectName(QStringLiteral("competicion"));
             linea->setTextFormat(Qt::PlainText);
@@ -212,6 +214,8 @@ QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &id
         textos->addWidget(tarjetaCmp);
     }
     fila->addLayout(textos, 1);
+    if (!seleccionable)
+        return tarjeta;
 
     auto *estrella = new QToolButton(tarjeta);
     estrella->setObjectName(QStringLiteral("estrella"));

@@ -182,9 +182,7 @@ void TestClub::fetchClub_notAnArray_keepsStoredFavourites() {
 
 void TestClub::fetchClub_numericTeamId_neverMatchesAndLoads() {
     guarda({QStringLiteral("7"), QStringLiteral("10")});
-    _servidor->guion("/velmor/velmor.php",
-                     Guion::json(R"([{"id_equipo":7,"nombre":"Raro","competiciones":[]},
-                                     {"id_equipo":"10","nombre":"Bueno","competiciones":[]}])"));
+    _servidor->guion("/velmor/velmor.php", Guion::json(equiposIdNoTexto));
     const auto r = espera(fetchClub());
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(velmor.estado, 0);

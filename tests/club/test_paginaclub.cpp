@@ -47,6 +47,7 @@ private Q_SLOTS:
     void taps_selectTeamAndGroup_data();
     void taps_selectTeamAndGroup();
     void keyboard_opensTeamAndTogglesStar();
+    void teamWithoutTextId_showsNoStarAndOpensNothing();
     void serviceTexts_showUnchanged_data();
     void serviceTexts_showUnchanged();
 
@@ -93,8 +94,8 @@ QStringList TestPaginaClub::lista() const {
     for (int i = 0; i < columna->count(); ++i) {
         QWidget *w = columna->itemAt(i)->widget();
         if (auto *tarjeta = qobject_cast<TarjetaPulsable *>(w)) {
-            const bool estrella =
-                tarjeta->findChild<QToolButton *>(QStringLiteral("estrella"))->isChecked();
+            auto *boton = tarjeta->findChild<QToolButton *>(QStringLiteral("estrella"));
+            const bool estrella = boton && boton->isChecked();
             r << tarjeta->accessibleName() + (estrella ? QStringLiteral(" *") : QString());
         } else if (auto *etiqueta = qobject_cast<QLabel *>(w)) {
             r << QStringLiteral("# ") + etiqueta->text();
@@ -330,6 +331,34 @@ void TestPaginaClub::keyboard_opensTeamAndTogglesStar() {
     QVERIFY(foco);
     QCOMPARE(foco->objectName(), QStringLiteral("estrella"));
     QCOMPARE(foco->property("idEquipo").toString(), QStringLiteral("11"));
+}
+
+void TestPaginaClub::teamWithoutTextId_showsNoStarAndOpensNothing() {
+    preferencias::escribe(velmor.claveFavoritos(), QStringList{"10"});
+    abre(Guion::json(equiposIdNoTexto));
+    QCOMPARE(lista(),
+             (QStringList{u"# Mis Favoritos"_qs, u"Bueno *"_qs, u"# Todos los equipos del club"_qs,
+                          u"Raro"_qs, u"Nulo"_qs, u"Bueno *"_qs}));
+    QSignalSpy abre(_pagina.get(), &PaginaClub::abreEquipo);
+    const auto tarjetas = equipos();
+    for (int i : {1, 2}) {
+        TarjetaPulsable *tarjeta = tarjetas[i];
+        QVERIFY(!tarjeta->findChild<QToolButton *>());
+        // Its competitions are shown, as text: there is nothing to open.
+        QStringList competiciones;
+        for (auto *linea : tarjeta->findChildren<QLabel *>(QStringLiteral("competicion")))
+            competiciones << linea->text();
+        QCOMPARE(competiciones, i == 1 ? (QStringList{"Liga A", "Copa A"}) : QStringList{"Liga B"});
+        QVERIFY(tarjeta->findChildren<TarjetaPulsable *>().isEmpty());
+        QTest::mouseClick(tarjeta->findChild<QLabel *>(QStringLiteral("nombreEquipo")),
+                          Qt::LeftButton);
+        QTest::keyClick(tarjeta, Qt::Key_Return);
+        for (auto *linea : tarjeta->findChildren<QLabel *>(QStringLiteral("competicion")))
+            QTest::mouseClick(linea, Qt::LeftButton);
+    }
+    QCOMPARE(abre.size(), 0);
+    QCOMPARE(velmor.idEquipo, QString());
+    QCOMPARE(velmor.favoritos, QStringList{"10"});
 }
 
 void TestPaginaClub::serviceTexts_showUnchanged_data() {
