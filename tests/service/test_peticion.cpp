@@ -3,6 +3,7 @@
 #include "service/peticion.h"
 #include "servidorprueba.h"
 
+#include <QSet>
 #include <QTest>
 
 class TestPeticion : public QObject {
@@ -216,15 +217,19 @@ void TestPeticion::post_hugeBody_isRefused() {
 }
 
 void TestPeticion::post_eachRequestHasItsOwnConnection() {
+    // The server leaves every connection open: only a client of its own per request keeps the
+    // requests apart.
+    _servidor->mantieneConexiones(true);
     _servidor->guion("/federacion/team", Guion::json("{}"));
-    int conexiones = 0;
-    // The test server closes after each reply; the client must not try to reuse a connection.
     for (int i = 0; i < 3; ++i) {
         const auto r = espera(postServer(_servidor->url("/federacion/team"), "param_id_equipo=1"));
         QVERIFY2(r.ok(), qPrintable(r.error));
-        ++conexiones;
     }
-    QCOMPARE(_servidor->peticiones().size(), conexiones);
+    QSet<quint16> conexiones;
+    for (const PeticionRecibida &p : _servidor->peticiones())
+        conexiones << p.puertoCliente;
+    QCOMPARE(_servidor->peticiones().size(), 3);
+    QCOMPARE(conexiones.size(), 3);
 }
 
 void TestPeticion::texto_decodesByCharset_data() {
