@@ -1,15 +1,16 @@
-# make run   — install what is missing, build, start the sample service and open the app
-# make test  — install what is missing, build, run every test
+# make run   — install what is missing, build the app and the sample service, start both
+# make test  — install what is missing, build everything, run every test
 # make test-asan — the same tests built with AddressSanitizer + UndefinedBehaviorSanitizer
 
-PACKAGES := cmake g++ make qt6-base-dev qt6-httpserver-dev qcoro-qt6-dev fonts-dejavu-core ccache
+PACKAGES := cmake g++ make qt6-base-dev qt6-httpserver-dev qcoro-qt6-dev qt6-translations-l10n \
+            fonts-dejavu-core ccache
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PORT := 28471
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 SERVICE := build/dev/sample-service/burnaleda-sample-service
 APP := build/dev/src/app/burnaleda
 
-.PHONY: all deps build build-asan run test test-asan test-desktop package fuzz format-check bench clean
+.PHONY: all deps configure build build-app build-asan run test test-asan test-desktop package fuzz format-check bench clean
 
 all: build
 
@@ -24,15 +25,21 @@ deps:
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
 
-build: deps
+configure: deps
 	cmake --preset dev -DBURNALEDA_SAMPLE_PORT=$(PORT)
+
+build: configure
 	cmake --build --preset dev -j$(JOBS)
+
+# Only what run starts: tests, benchmarks and fuzz replays wait for make test.
+build-app: configure
+	cmake --build --preset dev -j$(JOBS) --target burnaleda burnaleda-sample-service
 
 build-asan: deps
 	cmake --preset dev-asan
 	cmake --build --preset dev-asan -j$(JOBS)
 
-run: build
+run: build-app
 	@$(SERVICE) & svc=$$!; \
 	trap 'kill $$svc 2>/dev/null' EXIT INT TERM; \
 	for i in $$(seq 1 100); do \
