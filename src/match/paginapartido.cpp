@@ -403,7 +403,7 @@ TarjetaPulsable *entradaTarjeta(const FilaTarjeta &f, QWidget *pagina, QWidget *
     auto *imagen = new QLabel(cola);
     imagen->setObjectName(QStringLiteral("iconoTarjeta"));
     imagen->setAccessibleName(icono);
-    imagen->setContentsMargins(3, 0, 1, 0);
+    imagen->setContentsMargins(2, 0, 0, 0);
     if (f.icono == IconoTarjeta::Ninguno) {
         imagen->setTextFormat(Qt::PlainText);
         imagen->setText(f.tipo);
