@@ -115,8 +115,11 @@ QList<FilaTarjeta> filasTarjetas(const QJsonArray &lado) {
 }
 
 FilaCambio filaCambio(const QJsonObject &cambio) {
+    // The number is written even when it is "0"; only a missing one is left out.
     auto persona = [&](QLatin1String dorsal, QLatin1String nombre, QLatin1String id) {
-        return FilaPersona{texto(cambio, dorsal) + u' ' + texto(cambio, nombre), texto(cambio, id),
+        const QString numero = texto(cambio, dorsal);
+        const QString quien = texto(cambio, nombre);
+        return FilaPersona{numero.isEmpty() ? quien : numero + u' ' + quien, texto(cambio, id),
                            true};
     };
     return {texto(cambio, QLatin1String("minuto")),

@@ -76,7 +76,7 @@ struct FilaTarjeta {
 // One side's cards, in order.
 QList<FilaTarjeta> filasTarjetas(const QJsonArray &lado);
 
-// Substitution: minute as it comes, and both players with their shirt numbers always written;
+// Substitution: minute as it comes, and both players with their shirt numbers (also "0");
 // both open as players.
 struct FilaCambio {
     QString minuto;
