@@ -49,6 +49,7 @@ private:
     // Team names for the sections' heading rows.
     QString _local;
     QString _visitante;
+    // The crest boxes, refitted when the window changes size.
     QList<QPointer<QLabel>> _escudos;
     bool _iniciada = false;
     bool _ajustePendiente = false;
