@@ -2,6 +2,7 @@
 
 #include "club/club.h"
 #include "club/paginaclub.h"
+#include "match/paginapartido.h"
 #include "widgets/barratitulo.h"
 
 #include <QCoreApplication>
@@ -29,5 +30,14 @@ void Navegacion::abreEquipo() {
     texto->setAlignment(Qt::AlignCenter);
     columna->addWidget(texto, 1);
     connect(barra, &BarraTitulo::atras, this, [this] { _ventana.pop(); });
+    _ventana.push(pagina);
+}
+
+void Navegacion::abrePartido() {
+    auto *pagina = new PaginaPartido;
+    connect(pagina, &PaginaPartido::atras, this, [this, pagina] {
+        if (_ventana.paginaActual() == pagina)
+            _ventana.pop();
+    });
     _ventana.push(pagina);
 }

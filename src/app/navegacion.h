@@ -15,6 +15,11 @@ public:
     Ventana &ventana() { return _ventana; }
     PaginaClub *paginaClub() const { return _club; }
 
+public Q_SLOTS:
+    // `tuEquipo` holds the chosen match (`partido`, `idPartido`): opens the match page over the
+    // current page, and closes it when it asks to go back.
+    void abrePartido();
+
 private:
     void abreEquipo();
 
