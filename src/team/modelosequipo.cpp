@@ -226,6 +226,8 @@ QVariant ModeloGoleadores::headerData(int seccion, Qt::Orientation orientacion, 
         if (seccion == Posicion)
             return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
         return QVariant(Qt::AlignCenter);
+    case Qt::BackgroundRole:
+        return QBrush(gris(alfa20));
     default:
         return {};
     }

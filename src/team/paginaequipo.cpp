@@ -90,9 +90,11 @@ void ponElementos(QComboBox *c, const QList<QPair<QString, QString>> &elementos)
     }
 }
 
-QScrollArea *areaDesplazable(QWidget *contenido, const QString &nombre) {
+QScrollArea *areaDesplazable(QWidget *contenido, const QString &nombre,
+                             const QString &nombreAccesible) {
     auto *area = new QScrollArea;
     area->setObjectName(nombre);
+    area->setAccessibleName(nombreAccesible);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidget(contenido);
@@ -217,6 +219,13 @@ QWidget *PaginaEquipo::creaDatos() {
     _tabController->setObjectName(QStringLiteral("pestanas"));
     _tabController->setDocumentMode(true);
     _tabController->tabBar()->setExpanding(true);
+    // The selected tab is marked in the highlight colour, as in the app's other bars.
+    _tabController->tabBar()->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { padding: 10px 16px; border: none; border-bottom: 2px solid transparent;"
+        " background: #424242; color: #E0E0E0; }"
+        "QTabBar::tab:selected { color: #FFEB3B; border-bottom-color: #FFEB3B; }"
+        "QTabBar::tab:hover { background: #4A4A4A; }"
+        "QTabBar::tab:focus { background: #525252; }"));
     _tabController->addTab(creaPestanaEquipo(), QStringLiteral("Equipo"));
     _tabController->addTab(creaPestanaPartidos(), QStringLiteral("Partidos"));
     _tabController->addTab(creaPestanaJornada(), QStringLiteral("Jornada"));
@@ -308,7 +317,7 @@ QWidget *PaginaEquipo::creaPestanaEquipo() {
     personas(QStringLiteral("Jugadores"), tuEquipo ? tuEquipo->jugadores : QJsonArray(), true);
     personas(QStringLiteral("Técnicos"), tuEquipo ? tuEquipo->tecnicos : QJsonArray(), false);
     columna->addStretch(1);
-    return areaDesplazable(contenido, QStringLiteral("pestanaEquipo"));
+    return areaDesplazable(contenido, QStringLiteral("pestanaEquipo"), QStringLiteral("Equipo"));
 }
 
 QWidget *PaginaEquipo::creaTarjetaPersona(const QString &nombre, const QString &idJugador,
@@ -442,6 +451,7 @@ QWidget *PaginaEquipo::creaPestanaClasificacion() {
     _tablaClasificacion = new TablaPulsable(contenido);
     _tablaClasificacion->setObjectName(QStringLiteral("tablaClasificacion"));
     _tablaClasificacion->setAccessibleName(QStringLiteral("Clasificación"));
+    _tablaClasificacion->setHorizontalHeader(new CabeceraTabla(_tablaClasificacion));
     _modeloClasificacion = new ModeloClasificacion(_tablaClasificacion);
     _tablaClasificacion->setModel(_modeloClasificacion);
     _tablaClasificacion->verticalHeader()->setDefaultSectionSize(32);
@@ -459,7 +469,11 @@ QWidget *PaginaEquipo::creaPestanaClasificacion() {
     _tablaGoleadores = new TablaPulsable(goleadores);
     _tablaGoleadores->setObjectName(QStringLiteral("tablaGoleadores"));
     _tablaGoleadores->setAccessibleName(QStringLiteral("Goleadores"));
-    _tablaGoleadores->setHorizontalHeader(new CabeceraGoleadores(_tablaGoleadores));
+    auto *cabecera = new CabeceraTabla(_tablaGoleadores);
+    cabecera->ponIcono(ModeloGoleadores::Goles,
+                       imagenAjustada(QStringLiteral("balon40.png"), {18, 18}, devicePixelRatioF()),
+                       {18, 18});
+    _tablaGoleadores->setHorizontalHeader(cabecera);
     _modeloGoleadores = new ModeloGoleadores(_tablaGoleadores);
     _tablaGoleadores->setModel(_modeloGoleadores);
     _tablaGoleadores->verticalHeader()->setDefaultSectionSize(
@@ -473,7 +487,8 @@ QWidget *PaginaEquipo::creaPestanaClasificacion() {
     columnaGoleadores->addWidget(_tablaGoleadores);
     columna->addWidget(goleadores);
     columna->addStretch(1);
-    return areaDesplazable(contenido, QStringLiteral("pestanaClasificacion"));
+    return areaDesplazable(contenido, QStringLiteral("pestanaClasificacion"),
+                           QStringLiteral("Clasificación"));
 }
 
 // Stands in for the position chart card until it is merged.

@@ -61,6 +61,7 @@ ListaPulsable::ListaPulsable(QWidget *parent) : QListView(parent) {
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_Hover);
     viewport()->setBackgroundRole(QPalette::Window);
@@ -196,17 +197,40 @@ QSize DelegadoPartido::sizeHint(const QStyleOptionViewItem &opcion, const QModel
             2 * margenTarjetaV + 2 * rellenoV + 3 * alto + separacionLineas + separacionSubtitulo};
 }
 
-CabeceraGoleadores::CabeceraGoleadores(QWidget *parent)
-    : QHeaderView(Qt::Horizontal, parent),
-      _balon(imagenAjustada(QStringLiteral("balon40.png"), {18, 18}, devicePixelRatioF())) {}
+CabeceraTabla::CabeceraTabla(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
 
-void CabeceraGoleadores::paintSection(QPainter *p, const QRect &rect, int seccion) const {
-    QHeaderView::paintSection(p, rect, seccion);
-    if (seccion != ModeloGoleadores::Goles)
+void CabeceraTabla::ponIcono(int seccion, const QPixmap &icono, QSize caja) {
+    _seccionIcono = seccion;
+    _icono = icono;
+    _caja = caja;
+    viewport()->update();
+}
+
+void CabeceraTabla::paintSection(QPainter *p, const QRect &rect, int seccion) const {
+    const QAbstractItemModel *m = model();
+    if (!m)
         return;
-    const QRect caja = QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, {18, 18}, rect);
-    const QSize imagen = _balon.deviceIndependentSize().toSize();
-    p->drawPixmap(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, imagen, caja), _balon);
+    p->save();
+    const QVariant fondo = m->headerData(seccion, orientation(), Qt::BackgroundRole);
+    p->fillRect(rect, fondo.canConvert<QBrush>() ? fondo.value<QBrush>()
+                                                 : palette().brush(QPalette::Window));
+    if (seccion == _seccionIcono && !_icono.isNull()) {
+        const QRect caja = QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, _caja, rect);
+        const QSize tamano = _icono.deviceIndependentSize().toSize();
+        p->drawPixmap(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, tamano, caja),
+                      _icono);
+    }
+    const QVariant letra = m->headerData(seccion, orientation(), Qt::FontRole);
+    p->setFont(letra.canConvert<QFont>() ? letra.value<QFont>() : font());
+    const QVariant color = m->headerData(seccion, orientation(), Qt::ForegroundRole);
+    p->setPen(color.canConvert<QBrush>() ? color.value<QBrush>().color()
+                                         : palette().color(QPalette::WindowText));
+    const QVariant alineacion = m->headerData(seccion, orientation(), Qt::TextAlignmentRole);
+    p->drawText(rect.adjusted(6, 0, -6, 0),
+                alineacion.isValid() ? Qt::Alignment(alineacion.toInt())
+                                     : Qt::Alignment(Qt::AlignCenter),
+                m->headerData(seccion, orientation(), Qt::DisplayRole).toString());
+    p->restore();
 }
 
 MuestrasColor::MuestrasColor(QList<MuestraColor> muestras, QWidget *parent)

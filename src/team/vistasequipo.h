@@ -59,17 +59,23 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &opcion, const QModelIndex &indice) const override;
 };
 
-// The scorers' header: the ball icon, 18 x 18, centred in the goals column.
-class CabeceraGoleadores final : public QHeaderView {
+// A table's header drawn from its model: background, font, colour and alignment of each heading,
+// and an optional icon centred in its section.
+class CabeceraTabla final : public QHeaderView {
     Q_OBJECT
 public:
-    explicit CabeceraGoleadores(QWidget *parent = nullptr);
+    explicit CabeceraTabla(QWidget *parent = nullptr);
+
+    // `icono` centred in a box of `caja` logical pixels in section `seccion`.
+    void ponIcono(int seccion, const QPixmap &icono, QSize caja);
 
 protected:
     void paintSection(QPainter *p, const QRect &rect, int seccion) const override;
 
 private:
-    QPixmap _balon;
+    int _seccionIcono = -1;
+    QPixmap _icono;
+    QSize _caja;
 };
 
 // The colour boxes of one kit part, side by side after a margin of 1 and before one of 6.
