@@ -4,6 +4,7 @@
 #include "core/resultado.h"
 #include "people/dialogojugador.h"
 #include "team/cargaequipo.h"
+#include "team/evolucionchart.h"
 #include "team/filasequipo.h"
 #include "team/modelosequipo.h"
 #include "team/vistasequipo.h"
@@ -491,13 +492,6 @@ QWidget *PaginaEquipo::creaPestanaClasificacion() {
                            QStringLiteral("Clasificación"));
 }
 
-// Stands in for the position chart card until it is merged.
-QWidget *PaginaEquipo::creaGrafica() {
-    auto *g = new QWidget;
-    g->setObjectName(QStringLiteral("graficaPosicion"));
-    return g;
-}
-
 void PaginaEquipo::refresca() {
     if (!_tabController || !tuEquipo)
         return;
@@ -516,8 +510,8 @@ void PaginaEquipo::refresca() {
 
     // The chart draws the selected matchday: a new card for every redraw.
     delete _grafica;
-    _grafica = creaGrafica();
-    _hueco->addWidget(_grafica);
+    _grafica = grafCalificacion(this);
+    _hueco->addWidget(_grafica, 0, Qt::AlignHCenter);
 
     _modeloClasificacion->ponFilas(filasClasificacion(equipo.clasificacion, equipo.idEquipo));
     _tablaClasificacion->ajustaColumnas();

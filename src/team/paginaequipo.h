@@ -65,7 +65,6 @@ private:
     QWidget *creaPestanaJornada();
     QWidget *creaPestanaClasificacion();
     QWidget *creaTarjetaPersona(const QString &nombre, const QString &idJugador, bool esJugador);
-    QWidget *creaGrafica();
 
     void ponCompeticiones(QComboBox *selector);
     void ponJornadas();

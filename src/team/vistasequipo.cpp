@@ -97,7 +97,8 @@ TablaPulsable::TablaPulsable(QWidget *parent) : QTableView(parent) {
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     viewport()->setBackgroundRole(QPalette::Window);
     setMouseTracking(true);
-    QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Not Fixed: that would cap the height at sizeHint(), without room for the scroll bar.
+    QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
     politica.setHeightForWidth(true);
     setSizePolicy(politica);
     connect(this, &QTableView::clicked, this, &TablaPulsable::pulsado);

@@ -169,6 +169,7 @@ private Q_SLOTS:
     void failedLoad_showsErrorTextWithWayBack();
     void reload_keepsDataViewUntilItCompletes();
     void failingReload_replacesDataViewByError();
+    void leavingWhileLoading_laterRepliesChangeNothing();
     void tabs_switchWithCtrlTab();
     void controls_haveAccessibleNames();
 
@@ -194,6 +195,7 @@ private Q_SLOTS:
     void jornada_pickingAnyMatchdayReloadsResults();
     void jornada_onlyOwnMatchHighlighted();
 
+    void clasificacion_selectorChartStandingsScorersInOrder();
     void standings_headingsAndColours();
     void standings_tapOnNameReplacesPage();
     void scorers_otherTeamOpensPersonDialog();
@@ -483,6 +485,21 @@ void TestPaginaEquipo::failingReload_replacesDataViewByError() {
     QCOMPARE(mensaje->text(), u"Exception: Servidor de datos del equipo no disponible"_qs);
     QTRY_VERIFY(!pestanas());
     QVERIFY(mensaje->isVisible());
+}
+
+void TestPaginaEquipo::leavingWhileLoading_laterRepliesChangeNothing() {
+    Guion retenido = Guion::json(conDatos(_datos.value(u"team"_qs)));
+    retenido.retener = true;
+    _guiones.insert(u"team"_qs, retenido);
+    velmor.setEqp(u"123"_qs, u"45"_qs);
+    _pagina = std::make_unique<PaginaEquipo>();
+    _pagina->show();
+    QTRY_COMPARE(_servidor->peticiones().size(), 1);
+    _pagina.reset();
+    _guiones.remove(u"team"_qs);
+    _servidor->libera(0);
+    // The load goes on without the page and completes unseen.
+    QTRY_COMPARE(tuEquipo->estado, 0);
 }
 
 void TestPaginaEquipo::tabs_switchWithCtrlTab() {
@@ -920,6 +937,23 @@ void TestPaginaEquipo::jornada_onlyOwnMatchHighlighted() {
              u"Sur 2\nBurnaleda A -\n14/09/2024 12:00"_qs);
 }
 
+void TestPaginaEquipo::clasificacion_selectorChartStandingsScorersInOrder() {
+    QVERIFY(abre());
+    vaA(3);
+    QMap<int, QString> porAltura;
+    for (const char *nombre :
+         {"tarjetaCompeticion", "tarjetaEvolucion", "tablaClasificacion", "tarjetaGoleadores"}) {
+        QWidget *w = nullptr;
+        for (auto *c : _pagina->findChildren<QWidget *>(QString::fromLatin1(nombre)))
+            if (c->isVisible())
+                w = c;
+        QVERIFY2(w, nombre);
+        porAltura.insert(w->mapTo(_pagina.get(), QPoint(0, 0)).y(), QString::fromLatin1(nombre));
+    }
+    QCOMPARE(porAltura.values(), (QStringList{u"tarjetaCompeticion"_qs, u"tarjetaEvolucion"_qs,
+                                              u"tablaClasificacion"_qs, u"tarjetaGoleadores"_qs}));
+}
+
 void TestPaginaEquipo::standings_headingsAndColours() {
     QVERIFY(abre());
     vaA(3);
@@ -967,8 +1001,8 @@ void TestPaginaEquipo::standings_headingsAndColours() {
     _pagina->resize(260, 700);
     QTRY_VERIFY(tabla->width() < tabla->sizeHint().width());
     QTRY_VERIFY(tabla->horizontalScrollBar()->maximum() > 0);
-    QVERIFY(tabla->viewport()->height() >=
-            m->rowCount() * tabla->verticalHeader()->defaultSectionSize());
+    QTRY_VERIFY(tabla->viewport()->height() >=
+                m->rowCount() * tabla->verticalHeader()->defaultSectionSize());
 }
 
 void TestPaginaEquipo::standings_tapOnNameReplacesPage() {
