@@ -477,6 +477,10 @@ QWidget *PaginaEquipo::creaPestanaClasificacion() {
     _tablaGoleadores->setHorizontalHeader(cabecera);
     _modeloGoleadores = new ModeloGoleadores(_tablaGoleadores);
     _tablaGoleadores->setModel(_modeloGoleadores);
+    _tablaGoleadores->setItemDelegateForColumn(ModeloGoleadores::Jugador,
+                                               new DelegadoDosLineas(_tablaGoleadores));
+    // Drawn on the card.
+    _tablaGoleadores->viewport()->setAutoFillBackground(false);
     _tablaGoleadores->verticalHeader()->setDefaultSectionSize(
         2 * _tablaGoleadores->fontMetrics().height() + 12);
     const ModeloGoleadores *modelo = _modeloGoleadores;
