@@ -1,10 +1,13 @@
 #include "app/navegacion.h"
 #include "club/club.h"
+#include "core/ajustes.h"
+#include "imagenes.h"
 #include "team/equipo.h"
 #include "widgets/tema.h"
 #include "widgets/traduccion.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 
 int main(int argc, char *argv[]) {
@@ -15,6 +18,10 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("burnaleda"));
     QApplication::setOrganizationName(QStringLiteral("burnaleda"));
     QApplication::setApplicationDisplayName(velmor.nombreClub);
+    // The desktop matches the window with its menu entry and icon; the crest when not installed.
+    QGuiApplication::setDesktopFileName(ajustes::idAplicacion());
+    QApplication::setWindowIcon(QIcon::fromTheme(
+        ajustes::idAplicacion(), QIcon(imagenes::ruta(QStringLiteral("escudo.png")))));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     instalaTraduccionQt(&app);
     aplicaTema(app);

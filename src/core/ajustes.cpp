@@ -20,4 +20,8 @@ QString agenteUsuario() {
     return QStringLiteral(BURNALEDA_USER_AGENT);
 }
 
+QString idAplicacion() {
+    return QStringLiteral(BURNALEDA_APP_ID);
+}
+
 } // namespace ajustes

@@ -10,6 +10,8 @@ QString idClub();
 QString direccionClub();
 QString direccionDatos();
 QString agenteUsuario();
+// The desktop identity: the name of the installed .desktop file and of the icon.
+QString idAplicacion();
 
 // A server that stops sending for this long ends the request with an error.
 inline constexpr int tiempoMaximoMs = 20000;

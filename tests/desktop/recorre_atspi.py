@@ -70,11 +70,15 @@ def main():
     print(f"abre «{elegido.name}» con la acción {nombres[0]!r}")
     acciones.doAction(0)
 
-    def pagina_equipo():
-        return busca(app, lambda n: n.name == "Atrás" and visible(n))
-    espera(pagina_equipo, "la página del equipo (botón «Atrás»)")
-    pestanas = busca(app, lambda n: n.getRole() == pyatspi.ROLE_PAGE_TAB and visible(n))
-    print("página del equipo abierta; pestañas: " + ", ".join(n.name for n in pestanas))
+    def pestanas():
+        nombres = [n.name for n in busca(app, lambda n: n.getRole() == pyatspi.ROLE_PAGE_TAB
+                                         and visible(n))]
+        return nombres if "Equipo" in nombres else None
+    nombres = espera(pestanas, "las pestañas de la página del equipo")
+    print("página del equipo abierta; pestañas: " + ", ".join(nombres))
+    if nombres != ["Equipo", "Partidos", "Jornada", "Clasificación"]:
+        print("pestañas inesperadas")
+        return 1
     return 0
 
 
