@@ -1,6 +1,9 @@
 #include "core/errores.h"
 #include "core/json.h"
+#include "core/preferencias.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestCore : public QObject {
@@ -11,6 +14,7 @@ private Q_SLOTS:
     void listaDatos_acceptsOnlyObjectWithList_data();
     void listaDatos_acceptsOnlyObjectWithList();
     void textos_missingOrOtherKind();
+    void escribeSinEsperar_landsInOrderBeforeLaterCalls();
 };
 
 void TestCore::textoError_rendersByKind_data() {
@@ -70,6 +74,29 @@ void TestCore::textos_missingOrOtherKind() {
     }
     QVERIFY_THROWS_EXCEPTION(json::FormaInvalida,
                              json::objetoEn(QJsonArray{QStringLiteral("x")}, 0));
+}
+
+void TestCore::escribeSinEsperar_landsInOrderBeforeLaterCalls() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // A file where the store's folder should be: the first write fails, quietly, and the ones
+    // after it still land.
+    QFile archivo(dir.filePath(u"archivo"_qs));
+    QVERIFY(archivo.open(QIODevice::WriteOnly));
+    archivo.close();
+    preferencias::fijaRuta(archivo.fileName() + u"/p.ini"_qs);
+    preferencias::escribeSinEsperar(u"k"_qs, u"perdido"_qs);
+
+    preferencias::fijaRuta(dir.filePath(u"p.ini"_qs));
+    for (int i = 1; i <= 30; ++i)
+        preferencias::escribeSinEsperar(u"k"_qs, QString::number(i));
+    QCOMPARE(preferencias::texto(u"k"_qs), u"30"_qs);
+
+    // A write waited for comes after the queued ones, whatever the pool thread is doing.
+    for (int i = 1; i <= 30; ++i)
+        preferencias::escribeSinEsperar(u"k"_qs, QString::number(i));
+    preferencias::escribe(u"k"_qs, u"ultimo"_qs);
+    QCOMPARE(preferencias::texto(u"k"_qs), u"ultimo"_qs);
 }
 
 QTEST_APPLESS_MAIN(TestCore)
