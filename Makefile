@@ -1,6 +1,7 @@
 # make run   — install what is missing, build, start the sample service and open the app
 # make test  — install what is missing, build, run every test
 # make test-asan — the same tests built with AddressSanitizer + UndefinedBehaviorSanitizer
+# make bench — build and run every benchmark program (bench/README.md reads the figures)
 
 PACKAGES := cmake g++ make qt6-base-dev qt6-httpserver-dev qcoro-qt6-dev fonts-dejavu-core ccache
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -50,8 +51,16 @@ format-check:
 	@command -v clang-format >/dev/null || { $(SUDO) apt-get update -qq && $(SUDO) apt-get install -y -qq clang-format; }
 	git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
-bench: build
-	@for b in build/dev/bench/*/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done
+# Every benchmark program, and nothing else: they all land in build/dev/bench/bin as bench_*.
+bench: deps
+	cmake --preset dev -DBURNALEDA_SAMPLE_PORT=$(PORT) -DBURNALEDA_BENCH_APP=ON
+	cmake --build --preset dev -j$(JOBS)
+	@fallos=0; \
+	for b in build/dev/bench/bin/bench_*; do \
+	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
+	  QT_QPA_PLATFORM=offscreen "$$b" || { echo "$$b failed"; fallos=1; }; \
+	done; \
+	exit $$fallos
 
 clean:
 	rm -rf build

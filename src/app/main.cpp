@@ -3,6 +3,10 @@
 #include "team/equipo.h"
 #include "widgets/tema.h"
 
+#ifdef BURNALEDA_MEDIDA
+#include "app/medida.h"
+#endif
+
 #include <QApplication>
 #include <QLocale>
 
@@ -18,6 +22,10 @@ int main(int argc, char *argv[]) {
     aplicaTema(app);
 
     Navegacion navegacion;
+#ifdef BURNALEDA_MEDIDA
+    if (!medida::prepara(navegacion))
+        return 2;
+#endif
     navegacion.ventana().show();
     return app.exec();
 }
