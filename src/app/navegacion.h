@@ -5,6 +5,7 @@
 #include <QObject>
 
 class PaginaClub;
+class PaginaEquipo;
 
 // Owns the window and decides where each page's requests lead.
 class Navegacion final : public QObject {
@@ -15,8 +16,14 @@ public:
     Ventana &ventana() { return _ventana; }
     PaginaClub *paginaClub() const { return _club; }
 
+public Q_SLOTS:
+    // `tuEquipo` holds the chosen match (`partido`, `idPartido`): opens the match page over the
+    // current page, and closes it when it asks to go back.
+    void abrePartido();
+
 private:
     void abreEquipo();
+    PaginaEquipo *nuevaPaginaEquipo();
 
     Ventana _ventana;
     PaginaClub *_club;

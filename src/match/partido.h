@@ -28,6 +28,10 @@ public:
     ParLados goles;
     ParLados amonestaciones;
     ParLados sustituciones;
+
+    // Load bookkeeping, not for pages: the load that made this record ran to its end. A record
+    // still being loaded, or whose load failed, is never reused.
+    bool cargada = false;
 };
 
 // The match the match page shows; created at first use as a record with an empty match id.

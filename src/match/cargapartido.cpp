@@ -1,0 +1,115 @@
+#include "match/cargapartido.h"
+
+#include "core/errores.h"
+#include "core/json.h"
+#include "match/reparto.h"
+#include "service/peticion.h"
+#include "team/equipo.h"
+
+namespace {
+
+using json::FormaInvalida;
+
+bool sigueActual(const std::shared_ptr<Partido> &partido) {
+    return tuPartido() == partido;
+}
+
+QCoro::Task<Respuesta> pide(QStringView endpoint, const QString &cuerpo) {
+    return postServer(direccionEndpoint(endpoint), cuerpo);
+}
+
+// The preview's object, its team names cleaned; `estado` tells whether it had a home team name.
+// Anything unreadable leaves `previa` empty and `estado` where it got to.
+void tomaPrevia(Partido &partido, const Respuesta &respuesta) {
+    try {
+        const QJsonArray datos = json::listaDatos(respuesta.texto());
+        if (datos.isEmpty())
+            throw FormaInvalida{};
+        QJsonObject previa = json::objetoEn(datos, 0);
+        const QJsonValue local = previa.value(QLatin1String("nombre_local"));
+        partido.estado = local.isUndefined() || local.isNull() ? 1 : 0;
+        limpiaNombreEn(previa, QLatin1String("nombre_local"));
+        limpiaNombreEn(previa, QLatin1String("nombre_visitante"));
+        partido.previa = previa;
+    } catch (const FormaInvalida &) {
+        partido.previa = QJsonObject();
+    } catch (const ErrorFormato &) {
+        partido.previa = QJsonObject();
+    }
+}
+
+// The line-ups and the match record of a finished match. Only a line-up request without reply
+// throws; everything else leaves `hayActa` false unless the whole match record was split.
+QCoro::Task<> cargaActa(std::shared_ptr<Partido> partido, QString cuerpo) {
+    const Respuesta respuestaAlineacion = co_await pide(u"lineUp", cuerpo);
+    if (!sigueActual(partido) || respuestaAlineacion.estado != 200)
+        co_return;
+
+    QJsonArray alineacion;
+    Respuesta respuestaActa;
+    try {
+        alineacion = json::listaDatos(respuestaAlineacion.texto());
+        if (alineacion.size() <= 2)
+            co_return;
+        respuestaActa = co_await pide(u"matchRecord", cuerpo);
+    } catch (const FormaInvalida &) {
+        co_return;
+    } catch (const ErrorCarga &) {
+        co_return;
+    }
+    // A match record that did not come is a failure like any other: the line-ups that did come
+    // are not shown as a finished match with nothing in it.
+    if (!sigueActual(partido) || respuestaActa.estado != 200)
+        co_return;
+
+    try {
+        const QJsonArray datos = json::listaDatos(respuestaActa.texto());
+        if (datos.isEmpty())
+            throw FormaInvalida{};
+        const QJsonObject acta = json::objetoEn(datos, 0);
+        const QJsonValue idLocal = partido->previa.value(QLatin1String("id_local"));
+        if (!idLocal.isString())
+            throw FormaInvalida{};
+
+        const Alineaciones lados = reparteAlineacion(alineacion, idLocal.toString());
+        partido->titulares = lados.titulares;
+        partido->suplentes = lados.suplentes;
+        partido->tecnicos = lados.tecnicos;
+
+        const Incidencias incidencias = reparteIncidencias(acta, alineacion, idLocal.toString());
+        partido->goles = incidencias.goles;
+        partido->amonestaciones = incidencias.amonestaciones;
+        partido->sustituciones = incidencias.sustituciones;
+        partido->hayActa = true;
+    } catch (const FormaInvalida &) {
+    } catch (const ErrorFormato &) {
+    }
+}
+
+} // namespace
+
+QCoro::Task<std::shared_ptr<Partido>> fetchPartido() {
+    const QString id = tuEquipo ? tuEquipo->idPartido : QString();
+    // A copy: QCoro moves from a non-const lvalue given to co_return, global or not.
+    const std::shared_ptr<Partido> actual = tuPartido();
+    if (actual && actual->idPartido == id && actual->estado == 0 && actual->cargada)
+        co_return actual;
+
+    const auto partido = std::make_shared<Partido>(tuEquipo ? tuEquipo->partido : QJsonObject());
+    partido->estado = 2;
+    tuPartido() = partido;
+    const QString cuerpo = u"param_id_partido= " + valorFormulario(id);
+
+    const Respuesta previa = co_await pide(u"preview", cuerpo);
+    if (!sigueActual(partido))
+        co_return partido;
+    if (previa.estado == 200)
+        tomaPrevia(*partido, previa);
+
+    if (partido->estado == 0 && partido->previa.value(QLatin1String("estado_partido")) ==
+                                    QJsonValue(QStringLiteral("Finalizado")))
+        co_await cargaActa(partido, cuerpo);
+
+    partido->cargada = true;
+    co_return partido;
+}

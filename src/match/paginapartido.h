@@ -1,0 +1,56 @@
+#pragma once
+
+#include "match/partido.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class BarraTitulo;
+class QLabel;
+class VistaFutura;
+struct CabeceraPartido;
+
+// The match page: date, time, crests and score, the pitch and, for a finished match with its
+// match record, goals, cards, substitutions and line-ups. Starts loading the match chosen on the
+// team page when first shown; a tap on a person opens the person dialog.
+class PaginaPartido final : public QWidget {
+    Q_OBJECT
+public:
+    explicit PaginaPartido(QWidget *parent = nullptr);
+
+    // Hands `direccion` to the system's handler when it is an http or https address with a host.
+    // Anything else is not opened; then, and when the handler refuses it, logs
+    // "No puede lanzar google url".
+    static void launchMap(const QString &direccion);
+
+Q_SIGNALS:
+    // The user asked to go back.
+    void atras();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void muestraPartido(const Partido &partido);
+    QWidget *creaContenido(const Partido &partido);
+    QWidget *panelCabecera(const CabeceraPartido &c, QWidget *parent);
+    QWidget *panelCampo(const Partido &partido, QWidget *parent);
+    QWidget *showGoles(const ParLados &pair, QWidget *parent);
+    QWidget *showAmonestaciones(const ParLados &pair, QWidget *parent);
+    QWidget *showSustituciones(const QString &title, const ParLados &pair, int side,
+                               QWidget *parent);
+    QWidget *showJugadores(const QString &title, const ParLados &pair, QWidget *parent);
+    QLabel *escudo(const QString &direccion, const QString &nombre, QWidget *parent);
+    void ajustaEscudos();
+
+    BarraTitulo *_barra;
+    VistaFutura *_vista;
+    // Team names for the sections' heading rows.
+    QString _local;
+    QString _visitante;
+    // The crest boxes, refitted when the window changes size.
+    QList<QPointer<QLabel>> _escudos;
+    bool _iniciada = false;
+    bool _ajustePendiente = false;
+};
