@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QThread>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,6 +44,19 @@ inline qint64 picoRssKb() {
         if (linea.startsWith("VmHWM:"))
             return linea.mid(6).trimmed().split(' ').value(0).toLongLong();
     return -1;
+}
+
+// Drops the two notes the offscreen platform prints on every run (no runtime directory, no size
+// hints for windows); everything else still reaches standard error.
+inline void callaAvisosDePlataforma() {
+    static QtMessageHandler anterior = nullptr;
+    anterior = qInstallMessageHandler(
+        [](QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto) {
+            if (texto.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")) ||
+                texto.startsWith(QLatin1String("This plugin does not support")))
+                return;
+            anterior(tipo, contexto, texto);
+        });
 }
 
 // The sample service in a thread of its own, as it would be in a process of its own, on the
