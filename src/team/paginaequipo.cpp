@@ -163,18 +163,8 @@ void PaginaEquipo::muestraEquipo() {
 
 void PaginaEquipo::muestraFallo(const QString &texto) {
     _tabController = nullptr;
-    _listaPartidos = nullptr;
     _scrollController = nullptr;
-    _modeloPartidos = nullptr;
-    _modeloResultados = nullptr;
-    _selectorJornada = nullptr;
-    _selectoresCmp.clear();
-    _hueco = nullptr;
-    _grafica = nullptr;
-    _modeloClasificacion = nullptr;
-    _tablaClasificacion = nullptr;
-    _modeloGoleadores = nullptr;
-    _tablaGoleadores = nullptr;
+    _partes = {};
 
     auto *fallo = new QWidget;
     fallo->setObjectName(QStringLiteral("vistaError"));
@@ -353,7 +343,7 @@ QWidget *PaginaEquipo::eligeCmp() {
     if (velmor.competiciones.size() < 2)
         return nullptr;
     QComboBox *c = selector(QStringLiteral("selectorCompeticion"), QStringLiteral("Competición"));
-    _selectoresCmp << c;
+    _partes.selectoresCmp << c;
     connect(c, &QComboBox::activated, this, [this, c](int i) {
         const QString grupo = c->itemData(i).toString();
         if (grupo.isEmpty() || !tuEquipo || grupo == tuEquipo->idGrupo)
@@ -395,17 +385,18 @@ QWidget *PaginaEquipo::creaPestanaPartidos() {
         margen->addWidget(cmp);
         columna->addLayout(margen);
     }
-    _listaPartidos = new ListaPulsable(pestana);
-    _listaPartidos->setObjectName(QStringLiteral("listaPartidos"));
-    _listaPartidos->setAccessibleName(QStringLiteral("Partidos"));
-    _modeloPartidos = new ModeloPartidos(ModeloPartidos::Pestana::Partidos, _listaPartidos);
-    _listaPartidos->setModel(_modeloPartidos);
-    _listaPartidos->setItemDelegate(new DelegadoPartido(_listaPartidos));
-    _scrollController = _listaPartidos->verticalScrollBar();
-    const ModeloPartidos *modelo = _modeloPartidos;
-    connect(_listaPartidos, &ListaPulsable::pulsado, this,
+    _partes.listaPartidos = new ListaPulsable(pestana);
+    _partes.listaPartidos->setObjectName(QStringLiteral("listaPartidos"));
+    _partes.listaPartidos->setAccessibleName(QStringLiteral("Partidos"));
+    _partes.modeloPartidos =
+        new ModeloPartidos(ModeloPartidos::Pestana::Partidos, _partes.listaPartidos);
+    _partes.listaPartidos->setModel(_partes.modeloPartidos);
+    _partes.listaPartidos->setItemDelegate(new DelegadoPartido(_partes.listaPartidos));
+    _scrollController = _partes.listaPartidos->verticalScrollBar();
+    const ModeloPartidos *modelo = _partes.modeloPartidos;
+    connect(_partes.listaPartidos, &ListaPulsable::pulsado, this,
             [this, modelo](const QModelIndex &i) { eligePartido(modelo->fila(i.row()), false); });
-    columna->addWidget(_listaPartidos, 1);
+    columna->addWidget(_partes.listaPartidos, 1);
     return pestana;
 }
 
@@ -418,19 +409,21 @@ QWidget *PaginaEquipo::creaPestanaJornada() {
     selectores->setContentsMargins(8, 0, 8, 4);
     if (QWidget *cmp = eligeCmp())
         selectores->addWidget(cmp);
-    _selectorJornada = selector(QStringLiteral("selectorJornada"), QStringLiteral("Jornada"));
-    connect(_selectorJornada, &QComboBox::activated, this,
-            [this](int i) { eligeJornada(_selectorJornada->itemData(i).toString()); });
-    selectores->addWidget(tarjetaCentrada(_selectorJornada, QStringLiteral("tarjetaJornada")));
+    _partes.selectorJornada =
+        selector(QStringLiteral("selectorJornada"), QStringLiteral("Jornada"));
+    connect(_partes.selectorJornada, &QComboBox::activated, this,
+            [this](int i) { eligeJornada(_partes.selectorJornada->itemData(i).toString()); });
+    selectores->addWidget(
+        tarjetaCentrada(_partes.selectorJornada, QStringLiteral("tarjetaJornada")));
     columna->addLayout(selectores);
 
     auto *lista = new ListaPulsable(pestana);
     lista->setObjectName(QStringLiteral("listaResultados"));
     lista->setAccessibleName(QStringLiteral("Resultados"));
-    _modeloResultados = new ModeloPartidos(ModeloPartidos::Pestana::Jornada, lista);
-    lista->setModel(_modeloResultados);
+    _partes.modeloResultados = new ModeloPartidos(ModeloPartidos::Pestana::Jornada, lista);
+    lista->setModel(_partes.modeloResultados);
     lista->setItemDelegate(new DelegadoPartido(lista));
-    const ModeloPartidos *modelo = _modeloResultados;
+    const ModeloPartidos *modelo = _partes.modeloResultados;
     connect(lista, &ListaPulsable::pulsado, this,
             [this, modelo](const QModelIndex &i) { eligePartido(modelo->fila(i.row()), true); });
     columna->addWidget(lista, 1);
@@ -445,20 +438,20 @@ QWidget *PaginaEquipo::creaPestanaClasificacion() {
     if (QWidget *cmp = eligeCmp())
         columna->addWidget(cmp);
 
-    _hueco = new QVBoxLayout;
-    _hueco->setContentsMargins(0, 0, 0, 0);
-    columna->addLayout(_hueco);
+    _partes.huecoGrafica = new QVBoxLayout;
+    _partes.huecoGrafica->setContentsMargins(0, 0, 0, 0);
+    columna->addLayout(_partes.huecoGrafica);
 
-    _tablaClasificacion = new TablaPulsable(contenido);
-    _tablaClasificacion->setObjectName(QStringLiteral("tablaClasificacion"));
-    _tablaClasificacion->setAccessibleName(QStringLiteral("Clasificación"));
-    _tablaClasificacion->setHorizontalHeader(new CabeceraTabla(_tablaClasificacion));
-    _modeloClasificacion = new ModeloClasificacion(_tablaClasificacion);
-    _tablaClasificacion->setModel(_modeloClasificacion);
-    _tablaClasificacion->verticalHeader()->setDefaultSectionSize(32);
-    connect(_tablaClasificacion, &TablaPulsable::pulsado, this,
+    _partes.tablaClasificacion = new TablaPulsable(contenido);
+    _partes.tablaClasificacion->setObjectName(QStringLiteral("tablaClasificacion"));
+    _partes.tablaClasificacion->setAccessibleName(QStringLiteral("Clasificación"));
+    _partes.tablaClasificacion->setHorizontalHeader(new CabeceraTabla(_partes.tablaClasificacion));
+    _partes.modeloClasificacion = new ModeloClasificacion(_partes.tablaClasificacion);
+    _partes.tablaClasificacion->setModel(_partes.modeloClasificacion);
+    _partes.tablaClasificacion->verticalHeader()->setDefaultSectionSize(32);
+    connect(_partes.tablaClasificacion, &TablaPulsable::pulsado, this,
             [this](const QModelIndex &i) { pulsaClasificacion(i.row(), i.column()); });
-    columna->addWidget(_tablaClasificacion, 0, Qt::AlignHCenter);
+    columna->addWidget(_partes.tablaClasificacion, 0, Qt::AlignHCenter);
 
     auto *goleadores = tarjeta(contenido);
     goleadores->setObjectName(QStringLiteral("tarjetaGoleadores"));
@@ -467,25 +460,32 @@ QWidget *PaginaEquipo::creaPestanaClasificacion() {
     auto *titulo = textoPlano(QStringLiteral("Goleadores"), goleadores);
     escalaTexto(titulo, 1.2);
     columnaGoleadores->addWidget(titulo);
-    _tablaGoleadores = new TablaPulsable(goleadores);
-    _tablaGoleadores->setObjectName(QStringLiteral("tablaGoleadores"));
-    _tablaGoleadores->setAccessibleName(QStringLiteral("Goleadores"));
-    auto *cabecera = new CabeceraTabla(_tablaGoleadores);
+    _partes.tablaGoleadores = new TablaPulsable(goleadores);
+    _partes.tablaGoleadores->setObjectName(QStringLiteral("tablaGoleadores"));
+    _partes.tablaGoleadores->setAccessibleName(QStringLiteral("Goleadores"));
+    auto *cabecera = new CabeceraTabla(_partes.tablaGoleadores);
     cabecera->ponIcono(ModeloGoleadores::Goles,
                        imagenAjustada(QStringLiteral("balon40.png"), {18, 18}, devicePixelRatioF()),
                        {18, 18});
-    _tablaGoleadores->setHorizontalHeader(cabecera);
-    _modeloGoleadores = new ModeloGoleadores(_tablaGoleadores);
-    _tablaGoleadores->setModel(_modeloGoleadores);
-    _tablaGoleadores->verticalHeader()->setDefaultSectionSize(
-        2 * _tablaGoleadores->fontMetrics().height() + 12);
-    const ModeloGoleadores *modelo = _modeloGoleadores;
-    connect(_tablaGoleadores, &TablaPulsable::pulsado, this, [this, modelo](const QModelIndex &i) {
-        const QString id = modelo->fila(i.row()).idJugador;
-        if (!id.isEmpty())
-            showStaff(this, id, true);
-    });
-    columnaGoleadores->addWidget(_tablaGoleadores);
+    _partes.tablaGoleadores->setHorizontalHeader(cabecera);
+    _partes.modeloGoleadores = new ModeloGoleadores(_partes.tablaGoleadores);
+    _partes.tablaGoleadores->setModel(_partes.modeloGoleadores);
+    _partes.tablaGoleadores->horizontalHeader()->setSectionResizeMode(ModeloGoleadores::Jugador,
+                                                                      QHeaderView::Stretch);
+    _partes.tablaGoleadores->setItemDelegateForColumn(
+        ModeloGoleadores::Jugador, new DelegadoDosLineas(_partes.tablaGoleadores));
+    // Drawn on the card.
+    _partes.tablaGoleadores->viewport()->setAutoFillBackground(false);
+    _partes.tablaGoleadores->verticalHeader()->setDefaultSectionSize(
+        2 * _partes.tablaGoleadores->fontMetrics().height() + 12);
+    const ModeloGoleadores *modelo = _partes.modeloGoleadores;
+    connect(_partes.tablaGoleadores, &TablaPulsable::pulsado, this,
+            [this, modelo](const QModelIndex &i) {
+                const QString id = modelo->fila(i.row()).idJugador;
+                if (!id.isEmpty())
+                    showStaff(this, id, true);
+            });
+    columnaGoleadores->addWidget(_partes.tablaGoleadores);
     columna->addWidget(goleadores);
     columna->addStretch(1);
     return areaDesplazable(contenido, QStringLiteral("pestanaClasificacion"),
@@ -501,24 +501,23 @@ void PaginaEquipo::refresca() {
     for (FilaPartido &f : filasPartido(equipo.partidos, equipo.idEquipo))
         if (f.seLista(velmor.competiciones.size(), equipo.nombreCompeticion))
             partidos << std::move(f);
-    _modeloPartidos->ponFilas(std::move(partidos), equipo.lastJor);
-    _modeloResultados->ponFilas(filasPartido(equipo.resultados, equipo.idEquipo), {});
+    _partes.modeloPartidos->ponFilas(std::move(partidos), equipo.lastJor);
+    _partes.modeloResultados->ponFilas(filasPartido(equipo.resultados, equipo.idEquipo), {});
 
-    for (QComboBox *c : std::as_const(_selectoresCmp))
+    for (QComboBox *c : std::as_const(_partes.selectoresCmp))
         ponCompeticiones(c);
     ponJornadas();
 
     // The chart draws the selected matchday: a new card for every redraw.
-    delete _grafica;
-    _grafica = grafCalificacion(this);
-    _hueco->addWidget(_grafica, 0, Qt::AlignHCenter);
+    delete _partes.grafica;
+    _partes.grafica = grafCalificacion(this);
+    _partes.huecoGrafica->addWidget(_partes.grafica, 0, Qt::AlignHCenter);
 
-    _modeloClasificacion->ponFilas(filasClasificacion(equipo.clasificacion, equipo.idEquipo));
-    _tablaClasificacion->ajustaColumnas();
-    _modeloGoleadores->ponFilas(filasGoleador(equipo.scorers));
-    _tablaGoleadores->ajustaColumnas();
-    _tablaGoleadores->horizontalHeader()->setSectionResizeMode(ModeloGoleadores::Jugador,
-                                                               QHeaderView::Stretch);
+    _partes.modeloClasificacion->ponFilas(
+        filasClasificacion(equipo.clasificacion, equipo.idEquipo));
+    _partes.tablaClasificacion->ajustaColumnas();
+    _partes.modeloGoleadores->ponFilas(filasGoleador(equipo.scorers));
+    _partes.tablaGoleadores->ajustaColumnas();
 }
 
 void PaginaEquipo::ponCompeticiones(QComboBox *selector) {
@@ -531,21 +530,21 @@ void PaginaEquipo::ponCompeticiones(QComboBox *selector) {
 }
 
 void PaginaEquipo::ponJornadas() {
-    const QSignalBlocker bloqueo(_selectorJornada);
+    const QSignalBlocker bloqueo(_partes.selectorJornada);
     QList<QPair<QString, QString>> elementos;
     for (const FilaJornada &j : filasJornada(tuEquipo->jornadas))
         elementos.append({j.etiqueta(), j.jornada});
-    ponElementos(_selectorJornada, elementos);
+    ponElementos(_partes.selectorJornada, elementos);
     // A matchday that is not among the dates (none loaded yet) still shows its number.
-    _selectorJornada->setPlaceholderText(QStringLiteral("Jornada ") + tuEquipo->jornada);
-    _selectorJornada->setCurrentIndex(_selectorJornada->findData(tuEquipo->jornada));
+    _partes.selectorJornada->setPlaceholderText(QStringLiteral("Jornada ") + tuEquipo->jornada);
+    _partes.selectorJornada->setCurrentIndex(_partes.selectorJornada->findData(tuEquipo->jornada));
 }
 
 void PaginaEquipo::_handleTabSelection() {
     // Only the list in view moves: it is then laid out, and its scroll range is known.
-    if (!_listaPartidos || !_listaPartidos->isVisible() || !tuEquipo)
+    if (!_partes.listaPartidos || !_partes.listaPartidos->isVisible() || !tuEquipo)
         return;
-    _listaPartidos->disponAhora();
+    _partes.listaPartidos->disponAhora();
     QStringList jornadas;
     for (const FilaPartido &f : filasPartido(tuEquipo->partidos, tuEquipo->idEquipo))
         jornadas << f.jornada;
@@ -575,7 +574,7 @@ void PaginaEquipo::eligeJornada(const QString &jornada) {
 void PaginaEquipo::pulsaClasificacion(int fila, int columna) {
     if (columna != ModeloClasificacion::Nombre || !tuEquipo)
         return;
-    const QString idEquipo = _modeloClasificacion->fila(fila).idEquipo;
+    const QString idEquipo = _partes.modeloClasificacion->fila(fila).idEquipo;
     if (idEquipo.isEmpty())
         return;
     velmor.setEqp(idEquipo, tuEquipo->idGrupo);

@@ -77,16 +77,19 @@ private:
 
     // Parts of the data view, null until it exists and again once an error replaced it.
     QTabWidget *_tabController = nullptr;
-    ListaPulsable *_listaPartidos = nullptr;
     QScrollBar *_scrollController = nullptr;
-    ModeloPartidos *_modeloPartidos = nullptr;
-    ModeloPartidos *_modeloResultados = nullptr;
-    QComboBox *_selectorJornada = nullptr;
-    QList<QComboBox *> _selectoresCmp;
-    QVBoxLayout *_hueco = nullptr;
-    QWidget *_grafica = nullptr;
-    ModeloClasificacion *_modeloClasificacion = nullptr;
-    TablaPulsable *_tablaClasificacion = nullptr;
-    ModeloGoleadores *_modeloGoleadores = nullptr;
-    TablaPulsable *_tablaGoleadores = nullptr;
+    struct Partes {
+        ListaPulsable *listaPartidos = nullptr;
+        ModeloPartidos *modeloPartidos = nullptr;
+        ModeloPartidos *modeloResultados = nullptr;
+        QComboBox *selectorJornada = nullptr;
+        QList<QComboBox *> selectoresCmp;
+        QVBoxLayout *huecoGrafica = nullptr;
+        QWidget *grafica = nullptr;
+        ModeloClasificacion *modeloClasificacion = nullptr;
+        TablaPulsable *tablaClasificacion = nullptr;
+        ModeloGoleadores *modeloGoleadores = nullptr;
+        TablaPulsable *tablaGoleadores = nullptr;
+    };
+    Partes _partes;
 };

@@ -4,6 +4,7 @@
 #include "widgets/imagen.h"
 #include "widgets/tema.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -196,6 +197,36 @@ QSize DelegadoPartido::sizeHint(const QStyleOptionViewItem &opcion, const QModel
     const int alto = QFontMetrics(opcion.font).height();
     return {opcion.rect.width(),
             2 * margenTarjetaV + 2 * rellenoV + 3 * alto + separacionLineas + separacionSubtitulo};
+}
+
+void DelegadoDosLineas::paint(QPainter *p, const QStyleOptionViewItem &opcion,
+                              const QModelIndex &indice) const {
+    QStyleOptionViewItem o(opcion);
+    initStyleOption(&o, indice);
+    // From the model: the option's text has its line breaks turned into line separators.
+    const QStringList lineas = indice.data(Qt::DisplayRole).toString().split(u'\n');
+    o.text.clear();
+    const QWidget *vista = opcion.widget;
+    QStyle *estilo = vista ? vista->style() : QApplication::style();
+    p->save();
+    estilo->drawControl(QStyle::CE_ItemViewItem, &o, p, vista);
+    p->restore();
+
+    const QRect texto = opcion.rect.adjusted(6, 0, -6, 0);
+    const QFontMetrics fm(o.font);
+    const int alto = fm.height() * int(lineas.size());
+    int y = texto.top() + (texto.height() - alto) / 2;
+    p->save();
+    p->setClipRect(opcion.rect);
+    p->setFont(o.font);
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        p->setPen(i == 0 ? o.palette.color(QPalette::Text) : colorSubtitulo);
+        p->drawText(QRect(texto.left(), y, texto.width(), fm.height()),
+                    Qt::AlignLeft | Qt::AlignVCenter,
+                    fm.elidedText(lineas[i], Qt::ElideRight, texto.width()));
+        y += fm.height();
+    }
+    p->restore();
 }
 
 CabeceraTabla::CabeceraTabla(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}

@@ -59,6 +59,16 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &opcion, const QModelIndex &indice) const override;
 };
 
+// Draws a cell whose text has two lines (a scorer and his team) with the second line muted.
+class DelegadoDosLineas final : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *p, const QStyleOptionViewItem &opcion,
+               const QModelIndex &indice) const override;
+};
+
 // A table's header drawn from its model: background, font, colour and alignment of each heading,
 // and an optional icon centred in its section.
 class CabeceraTabla final : public QHeaderView {

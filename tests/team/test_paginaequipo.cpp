@@ -1021,11 +1021,18 @@ void TestPaginaEquipo::standings_tapOnNameReplacesPage() {
     auto tabla = [&ventana] {
         return ventana.paginaActual()->findChild<TablaPulsable *>(u"tablaClasificacion"_qs);
     };
-    auto pulsaNombre = [&](int fila) {
+    auto pulsaNombre = [&](int fila, bool conTeclado) {
         auto *pagina = ventana.paginaActual();
         pagina->findChild<QTabWidget *>(u"pestanas"_qs)->setCurrentIndex(3);
         const QModelIndex i = tabla()->model()->index(fila, ModeloClasificacion::Nombre);
-        QTest::mouseClick(tabla()->viewport(), Qt::LeftButton, {}, tabla()->visualRect(i).center());
+        if (conTeclado) {
+            tabla()->setFocus();
+            tabla()->setCurrentIndex(i);
+            QTest::keyClick(tabla(), Qt::Key_Return);
+        } else {
+            QTest::mouseClick(tabla()->viewport(), Qt::LeftButton, {},
+                              tabla()->visualRect(i).center());
+        }
     };
 
     // Other cells do not react.
@@ -1038,7 +1045,7 @@ void TestPaginaEquipo::standings_tapOnNameReplacesPage() {
     QPointer<QWidget> reemplazada(primera);
     const qsizetype antes = _servidor->peticiones().size();
     const std::shared_ptr<Equipo> registro = tuEquipo;
-    pulsaNombre(1);
+    pulsaNombre(1, false);
     QCOMPARE(ventana.paginas(), 2);
     QVERIFY(ventana.paginaActual() != primera);
     QTRY_VERIFY(ventana.paginaActual()->findChild<QTabWidget *>(u"pestanas"_qs));
@@ -1046,8 +1053,8 @@ void TestPaginaEquipo::standings_tapOnNameReplacesPage() {
     QCOMPARE(tuEquipo, registro);
     QTRY_VERIFY(reemplazada.isNull());
 
-    // Another team of the group: loaded in the same group.
-    pulsaNombre(0);
+    // Another team of the group, from the keyboard: loaded in the same group.
+    pulsaNombre(0, true);
     QCOMPARE(velmor.idEquipo, u"8"_qs);
     QCOMPARE(velmor.idGrupo, u"45"_qs);
     QCOMPARE(ventana.paginas(), 2);
