@@ -1,16 +1,17 @@
-# make run   — install what is missing, build, start the sample service and open the app
-# make test  — install what is missing, build, run every test
+# make run   — install what is missing, build the app and the sample service, start both
+# make test  — install what is missing, build everything, run every test
 # make test-asan — the same tests built with AddressSanitizer + UndefinedBehaviorSanitizer
 # make bench — build and run every benchmark program (bench/README.md reads the figures)
 
-PACKAGES := cmake g++ make qt6-base-dev qt6-httpserver-dev qcoro-qt6-dev fonts-dejavu-core ccache
+PACKAGES := cmake g++ make qt6-base-dev qt6-httpserver-dev qcoro-qt6-dev qt6-translations-l10n \
+            fonts-dejavu-core ccache
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PORT := 28471
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 SERVICE := build/dev/sample-service/burnaleda-sample-service
 APP := build/dev/src/app/burnaleda
 
-.PHONY: all deps build build-asan run test test-asan format-check bench clean
+.PHONY: all deps configure build build-app build-asan run test test-asan test-desktop package fuzz format-check bench clean
 
 all: build
 
@@ -25,15 +26,21 @@ deps:
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
 
-build: deps
+configure: deps
 	cmake --preset dev -DBURNALEDA_SAMPLE_PORT=$(PORT)
+
+build: configure
 	cmake --build --preset dev -j$(JOBS)
+
+# Only what run starts: tests, benchmarks and fuzz replays wait for make test.
+build-app: configure
+	cmake --build --preset dev -j$(JOBS) --target burnaleda burnaleda-sample-service
 
 build-asan: deps
 	cmake --preset dev-asan
 	cmake --build --preset dev-asan -j$(JOBS)
 
-run: build
+run: build-app
 	@$(SERVICE) & svc=$$!; \
 	trap 'kill $$svc 2>/dev/null' EXIT INT TERM; \
 	for i in $$(seq 1 100); do \
@@ -46,6 +53,32 @@ test: build
 
 test-asan: build-asan
 	ctest --preset dev-asan
+
+# Installs into a temporary prefix, validates the desktop entry and metainfo, and drives the
+# installed app through the accessibility bus under Xvfb.
+DESKTOP_PACKAGES := xvfb xauth dbus at-spi2-core python3-pyatspi desktop-file-utils appstream
+test-desktop: build
+	@$(MAKE) --no-print-directory deps PACKAGES="$(DESKTOP_PACKAGES)"
+	tests/desktop/prueba_escritorio.sh build/dev $(SERVICE) $(PORT)
+
+# A .deb of a release build, its library dependencies worked out by dpkg-shlibdeps.
+package: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="dpkg-dev file"
+	cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DBURNALEDA_BUILD_TESTS=OFF
+	cmake --build build/package -j$(JOBS)
+	cd build/package && cpack
+	@ls build/package/*.deb
+
+# The libFuzzer targets, built with clang under ASan+UBSan, each run for FUZZ_SECONDS; prints
+# executions, coverage and crashes per target. Crash inputs land in build/fuzz/crashes/.
+FUZZ_SECONDS := 60
+fuzz:
+	@$(MAKE) --no-print-directory deps PACKAGES="cmake make clang-14 libfuzzer-14-dev qt6-base-dev qt6-httpserver-dev qcoro-qt6-dev"
+	CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DBURNALEDA_LIBFUZZER=ON -DBURNALEDA_SANITIZE=ON
+	cmake --build build/fuzz -j$(JOBS) --target fuzz_objetivos
+	fuzz/corre.sh build/fuzz $(FUZZ_SECONDS)
 
 format-check:
 	@command -v clang-format >/dev/null || { $(SUDO) apt-get update -qq && $(SUDO) apt-get install -y -qq clang-format; }

@@ -5,6 +5,7 @@
 //
 // --hoja also writes a contact sheet with every image at the sizes the app shows them.
 
+#include <QDir>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <QPainterPathStroker>
 #include <QRadialGradient>
 #include <QSaveFile>
+#include <QSvgGenerator>
 #include <QTextStream>
 
 #include <algorithm>
@@ -322,23 +324,25 @@ void pintaEscudo(QPainter &p, const QRectF &r) {
     p.fillPath(forma, negro);
     p.fillPath(anillo, amarillo);
 
-    p.save();
-    p.setClipPath(campo);
     p.fillPath(campo, amarillo);
 
+    // The chief and the bend are cut to the field as paths, not by clipping, so that the
+    // scalable icon (SVG keeps no clip) draws the same.
     // Black chief carrying the initials.
     const qreal finJefe = r.top() + 0.31 * h;
-    p.fillRect(QRectF(r.left(), r.top(), w, finJefe - r.top()), negro);
+    QPainterPath jefe;
+    jefe.addRect(QRectF(r.left(), r.top(), w, finJefe - r.top()));
+    p.fillPath(campo.intersected(jefe), negro);
 
     // Black bend through the ball, from the left flank down to the right of the point; it stays
     // clear of the chief so the two read as separate pieces.
     const QPointF centroBalon(r.left() + 0.5 * w, r.top() + 0.62 * h);
-    p.save();
-    p.translate(centroBalon);
-    p.rotate(27);
-    p.fillRect(QRectF(-w, -0.10 * w, 2 * w, 0.20 * w), negro);
-    p.restore();
-    p.restore();
+    QPainterPath banda;
+    banda.addRect(QRectF(-w, -0.10 * w, 2 * w, 0.20 * w));
+    QTransform giro;
+    giro.translate(centroBalon.x(), centroBalon.y());
+    giro.rotate(27);
+    p.fillPath(campo.intersected(giro.map(banda)), negro);
 
     p.fillPath(siglas(QRectF(r.left() + 0.17 * w, r.top() + 0.10 * h, 0.66 * w, 0.155 * h)),
                amarillo);
@@ -552,13 +556,49 @@ QImage hoja(const std::vector<std::pair<QString, QImage>> &imagenes) {
     return h;
 }
 
+// The app's icon: the crest centred on a transparent square of side `lado`.
+void pintaIcono(QPainter &p, qreal lado) {
+    const qreal alto = lado * 0.94;
+    const qreal ancho = alto * tamEscudo.width() / tamEscudo.height();
+    pintaEscudo(p, QRectF((lado - ancho) / 2, (lado - alto) / 2, ancho, alto));
+}
+
+// hicolor/<n>x<n>/apps/<id>.png for the usual sizes, and hicolor/scalable/apps/<id>.svg.
+bool guardaIconos(const QString &carpeta, const QString &id) {
+    bool bien = true;
+    for (int lado : {16, 24, 32, 48, 64, 128, 256, 512}) {
+        QImage img = lienzo({lado, lado});
+        QPainter p(&img);
+        suaviza(p);
+        pintaIcono(p, lado);
+        p.end();
+        const QString ruta = QStringLiteral("%1/hicolor/%2x%2/apps").arg(carpeta).arg(lado);
+        QDir().mkpath(ruta);
+        bien = guarda(img, ruta + QLatin1Char('/') + id + QStringLiteral(".png")) && bien;
+    }
+    const QString ruta = carpeta + QStringLiteral("/hicolor/scalable/apps");
+    QDir().mkpath(ruta);
+    QSvgGenerator svg;
+    svg.setFileName(ruta + QLatin1Char('/') + id + QStringLiteral(".svg"));
+    svg.setSize({512, 512});
+    svg.setViewBox(QRect(0, 0, 512, 512));
+    svg.setTitle(QStringLiteral("Burnaleda CF"));
+    QPainter p(&svg);
+    suaviza(p);
+    pintaIcono(p, 512);
+    return p.end() && bien;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == QLatin1String("--iconos"))
+        return guardaIconos(args[2], args[3]) ? 0 : 1;
     if (args.size() != 2 && !(args.size() == 4 && args[2] == QLatin1String("--hoja"))) {
-        QTextStream(stderr) << "uso: " << args.value(0) << " <carpeta> [--hoja <hoja.png>]\n";
+        QTextStream(stderr) << "uso: " << args.value(0) << " <carpeta> [--hoja <hoja.png>]\n"
+                            << "     " << args.value(0) << " --iconos <carpeta> <id>\n";
         return 2;
     }
     const QString carpeta = args[1];

@@ -14,6 +14,7 @@
 #include "team/modelosequipo.h"
 #include "widgets/tarjetapulsable.h"
 #include "widgets/tema.h"
+#include "widgets/traduccion.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -63,6 +64,7 @@ int recorre(int argc, char *argv[], const Recorrido &r) {
     QApplication::setOrganizationName(QStringLiteral("burnaleda"));
     QApplication::setApplicationDisplayName(velmor.nombreClub);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    instalaTraduccionQt(&app);
     aplicaTema(app);
     fijaDireccionClub(r.base + u"/velmor/velmor.php");
     fijaDireccionDatos(r.base + u"/federacion");

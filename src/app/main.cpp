@@ -2,6 +2,7 @@
 #include "club/club.h"
 #include "team/equipo.h"
 #include "widgets/tema.h"
+#include "widgets/traduccion.h"
 
 #ifdef BURNALEDA_MEDIDA
 #include "app/medida.h"
@@ -19,6 +20,7 @@ int main(int argc, char *argv[]) {
     QApplication::setOrganizationName(QStringLiteral("burnaleda"));
     QApplication::setApplicationDisplayName(velmor.nombreClub);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    instalaTraduccionQt(&app);
     aplicaTema(app);
 
     Navegacion navegacion;

@@ -21,7 +21,10 @@ void Navegacion::abreEquipo() {
 
 PaginaEquipo *Navegacion::nuevaPaginaEquipo() {
     auto *pagina = new PaginaEquipo;
-    connect(pagina, &PaginaEquipo::atras, this, [this] { _ventana.pop(); });
+    connect(pagina, &PaginaEquipo::atras, this, [this, pagina] {
+        if (_ventana.paginaActual() == pagina)
+            _ventana.pop();
+    });
     // Another team of the group takes this page's place: back still leads to the club page.
     connect(pagina, &PaginaEquipo::abreEquipo, this,
             [this] { _ventana.replaceTop(nuevaPaginaEquipo()); });

@@ -162,6 +162,8 @@ QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &id
     const QJsonObject equipo = entrada.isEmpty() ? velmor.equipo(idEquipo) : entrada;
     if (equipo.isEmpty())
         return nullptr;
+    // A team whose identifier is no text cannot be selected or starred: it is only shown.
+    const bool seleccionable = equipo.value(QLatin1String("id_equipo")).isString();
     const QString id = equipo.value(QLatin1String("id_equipo")).toString();
     const QString nombre = equipo.value(QLatin1String("nombre")).toString();
     const QJsonArray competiciones = equipo.value(QLatin1String("competiciones")).toArray();
@@ -174,8 +176,10 @@ QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &id
     fila->setContentsMargins(14, 10, 8, 10);
     auto *textos = new QVBoxLayout;
     textos->setSpacing(4);
+    // Names are shown as the club server sends them, never as markup.
     auto *titulo = new QLabel(nombre, tarjeta);
     titulo->setObjectName(QStringLiteral("nombreEquipo"));
+    titulo->setTextFormat(Qt::PlainText);
     titulo->setWordWrap(true);
     escalaTexto(titulo, 1.15);
     QFont negrita = titulo->font();
@@ -186,9 +190,10 @@ QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &id
     for (const QJsonValue &c : competiciones) {
         const QJsonObject competicion = c.toObject();
         const QString cmpnom = competicion.value(QLatin1String("cmpnom")).toString();
-        if (competiciones.size() == 1) {
+        if (competiciones.size() == 1 || !seleccionable) {
             auto *linea = new QLabel(cmpnom, tarjeta);
             linea->setObjectName(QStringLiteral("competicion"));
+            linea->setTextFormat(Qt::PlainText);
             linea->setWordWrap(true);
             textos->addWidget(linea);
             continue;
@@ -201,6 +206,7 @@ QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &id
         auto *interior = new QHBoxLayout(tarjetaCmp);
         interior->setContentsMargins(10, 6, 10, 6);
         auto *texto = new QLabel(cmpnom, tarjetaCmp);
+        texto->setTextFormat(Qt::PlainText);
         texto->setWordWrap(true);
         interior->addWidget(texto);
         connect(tarjetaCmp, &TarjetaPulsable::pulsada, this,
@@ -208,6 +214,8 @@ QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &id
         textos->addWidget(tarjetaCmp);
     }
     fila->addLayout(textos, 1);
+    if (!seleccionable)
+        return tarjeta;
 
     auto *estrella = new QToolButton(tarjeta);
     estrella->setObjectName(QStringLiteral("estrella"));

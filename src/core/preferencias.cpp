@@ -2,6 +2,8 @@
 
 #include "core/errores.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QList>
 #include <QMutex>
 #include <QSettings>
@@ -10,6 +12,7 @@
 #include <QWaitCondition>
 
 #include <functional>
+#include <optional>
 
 namespace preferencias {
 namespace {
@@ -19,20 +22,51 @@ QString &rutaActual() {
     return r;
 }
 
-void compruebaLectura(const QSettings &s) {
-    if (s.status() != QSettings::NoError)
-        throw ErrorPreferencias(QStringLiteral("No se pueden leer las preferencias"));
+// The file as it was when it could not be read. QSettings parses a file once per process and
+// reports the failure only to the first reader, so later readers would see whatever part it
+// understood, and a write would replace the file with that part.
+struct Ilegible {
+    QString ruta;
+    qint64 tamano = -1;
+    QDateTime modificado;
+
+    static Ilegible de(const QString &ruta) {
+        const QFileInfo info(ruta);
+        return {ruta, info.exists() ? info.size() : -1, info.lastModified()};
+    }
+    bool operator==(const Ilegible &) const = default;
+};
+
+std::optional<Ilegible> &ilegible() {
+    static std::optional<Ilegible> i;
+    return i;
 }
+
+// Throws `mensaje` unless the store was read whole.
+void compruebaLectura(const QSettings &s, const QString &mensaje) {
+    if (s.status() != QSettings::NoError) {
+        ilegible() = Ilegible::de(s.fileName());
+        throw ErrorPreferencias(mensaje);
+    }
+    if (ilegible() && *ilegible() == Ilegible::de(s.fileName()))
+        throw ErrorPreferencias(mensaje);
+}
+
+const QString noSeLeen = QStringLiteral("No se pueden leer las preferencias");
+const QString noSeGuardan = QStringLiteral("No se pueden guardar las preferencias");
 
 void guardaEn(const QString &destino, const QString &clave, const QVariant &valor) {
     QSettings s(destino, QSettings::IniFormat);
+    // Never rewrite the user's favourites from a partial reading.
+    compruebaLectura(s, noSeGuardan);
     s.setValue(clave, valor);
     s.sync();
     if (s.status() != QSettings::NoError)
-        throw ErrorPreferencias(QStringLiteral("No se pueden guardar las preferencias"));
+        throw ErrorPreferencias(noSeGuardan);
 }
 
-// The writes not waited for, done in order by one pool task at a time.
+// The writes not waited for, done in order by one pool task at a time. The store's other calls
+// wait until none is left, so the state above is never touched by two threads at once.
 struct Pendientes {
     QMutex mutex;
     QWaitCondition hechas;
@@ -86,14 +120,14 @@ void fijaRuta(const QString &r) {
 QString texto(const QString &clave) {
     esperaPendientes();
     QSettings s(ruta(), QSettings::IniFormat);
-    compruebaLectura(s);
+    compruebaLectura(s, noSeLeen);
     return s.value(clave).toString();
 }
 
 QStringList lista(const QString &clave) {
     esperaPendientes();
     QSettings s(ruta(), QSettings::IniFormat);
-    compruebaLectura(s);
+    compruebaLectura(s, noSeLeen);
     return s.value(clave).toStringList();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QTimeZone>
 
 #include <cmath>
 
@@ -37,19 +38,52 @@ QCoro::Task<Jugador> fetchJugador(QString idJugador) {
     co_return Jugador(texto);
 }
 
-bool esMenor(const QString &fechaNacimiento, const QDateTime &ahora) {
+namespace {
+
+// The moment of an ISO 8601 time after a date: hh, hh:mm, hh:mm:ss or their basic forms, an
+// optional fraction of a second and an optional zone (Z or an offset); local time without one.
+// Invalid when `resto` is no such time.
+QDateTime momento(const QDate &dia, const QString &resto) {
     static const QRegularExpression forma(
-        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2}):(\\d{2}))?$"));
+        QStringLiteral("^[Tt ](?|(\\d{2})(?::(\\d{2})(?::(\\d{2})(?:[.,](\\d+))?)?)?"
+                       "|(\\d{2})(\\d{2})(?:(\\d{2})(?:[.,](\\d+))?)?)"
+                       "(Z|z|[+-]\\d{2}(?::?\\d{2})?)?$"));
+    const QRegularExpressionMatch m = forma.match(resto);
+    if (!m.hasMatch())
+        return {};
+    const int ms = m.hasCaptured(4) ? m.captured(4).left(3).leftJustified(3, u'0').toInt() : 0;
+    const QTime hora(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), ms);
+    if (!hora.isValid())
+        return {};
+    const QString zona = m.captured(5);
+    if (zona.isEmpty())
+        return QDateTime(dia, hora);
+    if (zona.compare(u"Z", Qt::CaseInsensitive) == 0)
+        return QDateTime(dia, hora, QTimeZone::utc());
+    const QStringView cifras = QStringView(zona).mid(1);
+    const int horas = cifras.left(2).toInt();
+    const int minutos = cifras.size() > 2 ? cifras.right(2).toInt() : 0;
+    if (horas > 23 || minutos > 59)
+        return {};
+    const int signo = zona.startsWith(u'-') ? -1 : 1;
+    return QDateTime(dia, hora, QTimeZone(signo * (horas * 3600 + minutos * 60)));
+}
+
+} // namespace
+
+bool esMenor(const QString &fechaNacimiento, const QDateTime &ahora) {
+    static const QRegularExpression forma(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?!\\d)"));
     const QRegularExpressionMatch m = forma.match(fechaNacimiento);
     if (!m.hasMatch())
         return true;
     const QDate dia(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    QTime hora(0, 0);
-    if (m.hasCaptured(4))
-        hora = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
-    if (!dia.isValid() || !hora.isValid())
+    if (!dia.isValid())
         return true;
-    const QDateTime nacimiento(dia, hora);
+    // The date decides; a time after it makes the moment exact, and anything else after it
+    // leaves the date's start.
+    QDateTime nacimiento = momento(dia, fechaNacimiento.mid(m.capturedLength()));
+    if (!nacimiento.isValid())
+        nacimiento = QDateTime(dia, QTime(0, 0));
     // Whole days of elapsed time, as a difference of instants: 23 hours are no day.
     const qint64 dias = nacimiento.msecsTo(ahora) / (24 * 60 * 60 * 1000);
     return std::floor(static_cast<double>(dias) / 365.25) < 18;

@@ -25,9 +25,10 @@ public:
 // status other than 200, and with the request's own error when no reply arrives.
 QCoro::Task<Jugador> fetchJugador(QString idJugador);
 
-// Whether a person born at `fechaNacimiento` ("YYYY-MM-DD", optionally followed by " HH:MM:SS"
-// or "THH:MM:SS", local time) is under 18 at `ahora`: whole days elapsed, truncated, over 365.25.
-// A date that does not parse counts as a minor.
+// Whether a person born at `fechaNacimiento` ("YYYY-MM-DD", optionally followed by any ISO 8601
+// time, local time unless it names a zone) is under 18 at `ahora`: whole days elapsed, truncated,
+// over 365.25. A text that does not begin with a valid date counts as a minor; one whose date is
+// followed by something other than a time counts from the date's start.
 bool esMenor(const QString &fechaNacimiento, const QDateTime &ahora);
 
 // What the person dialog shows, taken from a person object without trusting its types.

@@ -44,10 +44,12 @@ Juego juegoDeCaracteres(QByteArrayView contentType) {
     return Juego::Latin1;
 }
 
-// Network-layer failures end the load; an HTTP error status is still a reply.
-bool esRespuesta(QNetworkReply::NetworkError error) {
+// A reply that carries an HTTP status is a reply with that status, whichever of its own error
+// classes Qt files the status under (400 and 418 as protocol errors, 407 as a proxy error). Only
+// a network-layer error (codes below 100) with a status means the body was cut short.
+bool esRespuesta(const QVariant &estado, QNetworkReply::NetworkError error) {
     const int codigo = error;
-    return codigo == 0 || (codigo >= 200 && codigo < 300) || (codigo >= 400 && codigo < 500);
+    return estado.isValid() && (codigo == QNetworkReply::NoError || codigo >= 100);
 }
 
 int tiempoMaximoMs = ajustes::tiempoMaximoMs;
@@ -142,7 +144,7 @@ QCoro::Task<Respuesta> postServer(QString direccion, QString cuerpo) {
                                  tiempoMaximoMs);
 
     const QVariant estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!estado.isValid() || !esRespuesta(r->error()))
+    if (!esRespuesta(estado, r->error()))
         throw ErrorRed(r->errorString());
 
     Respuesta resultado;

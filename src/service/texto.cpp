@@ -88,6 +88,8 @@ const Referencias &referencias() {
             {"NonBreakingSpace", 0xA0, false},
             {"half", 0xBD, false},
             {"centerdot", 0xB7, false},
+            {"CenterDot", 0xB7, false},
+            {"strns", 0xAF, false},
             {"circledR", 0xAE, false},
             {"pm", 0xB1, false},
             {"PlusMinus", 0xB1, false},

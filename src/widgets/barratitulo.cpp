@@ -27,6 +27,8 @@ BarraTitulo::BarraTitulo(const QString &titulo, bool conAtras, QWidget *parent) 
     }
     _titulo = new QLabel(titulo, this);
     _titulo->setObjectName(QStringLiteral("titulo"));
+    // Team names come from the services: shown as they are, never as markup.
+    _titulo->setTextFormat(Qt::PlainText);
     QFont f = _titulo->font();
     f.setPixelSize(20);
     f.setWeight(QFont::Medium);

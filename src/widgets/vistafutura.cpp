@@ -13,6 +13,8 @@ VistaFutura::VistaFutura(QWidget *parent) : QStackedWidget(parent) {
 
     _error = new QLabel(this);
     _error->setObjectName(QStringLiteral("textoError"));
+    // Error texts can carry what a server sent: shown as they are, never as markup.
+    _error->setTextFormat(Qt::PlainText);
     _error->setWordWrap(true);
     _error->setAlignment(Qt::AlignCenter);
     _error->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

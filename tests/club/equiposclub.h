@@ -11,3 +11,14 @@ inline const QByteArray equiposJson = R"([
      {"id_grupo":"110","cmpnom":"Juvenil Preferente"}]},
   {"id_equipo":"12","nombre":"Burnaleda CF Benjamín","competiciones":[]}
 ])";
+
+// A club whose first two teams have identifiers that are no text: shown, never selected.
+inline const QByteArray equiposIdNoTexto = R"([
+  {"id_equipo":7,"nombre":"Raro","competiciones":[
+     {"id_grupo":"70","cmpnom":"Liga A"},
+     {"id_grupo":"71","cmpnom":"Copa A"}]},
+  {"id_equipo":null,"nombre":"Nulo","competiciones":[
+     {"id_grupo":"80","cmpnom":"Liga B"}]},
+  {"id_equipo":"10","nombre":"Bueno","competiciones":[
+     {"id_grupo":"100","cmpnom":"Primera Regional"}]}
+])";

@@ -21,8 +21,9 @@ private Q_SLOTS:
     void fetchClub_estadoFollowsReply();
     void fetchClub_transportFailure_keepsMinusOne();
     void fetchClub_invalidCharset_failsWithFormatError();
-    void fetchClub_prunesFavourites_data();
-    void fetchClub_prunesFavourites();
+    void fetchClub_storedFavourites_prunedAndWrittenOnlyWhenLoaded_data();
+    void fetchClub_storedFavourites_prunedAndWrittenOnlyWhenLoaded();
+    void fetchClub_storeKeys_areFavoritosAndLasteqpWithClubId();
     void fetchClub_nothingStored_writesEmptyList();
     void fetchClub_readsLastTeam();
     void fetchClub_notAnArray_keepsStoredFavourites();
@@ -35,6 +36,8 @@ private Q_SLOTS:
 private:
     QStringList guardados() const;
     void guarda(const QStringList &favoritos);
+    void escribeAMano(const QByteArray &texto);
+    QByteArray contenido() const;
 
     std::unique_ptr<ServidorPrueba> _servidor;
     std::unique_ptr<QTemporaryDir> _dir;
@@ -63,6 +66,18 @@ void TestClub::guarda(const QStringList &favoritos) {
     preferencias::escribe(velmor.claveFavoritos(), favoritos);
 }
 
+// The store's file as a person or another version of the app could have left it.
+void TestClub::escribeAMano(const QByteArray &texto) {
+    QFile f(preferencias::ruta());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(texto);
+}
+
+QByteArray TestClub::contenido() const {
+    QFile f(preferencias::ruta());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 void TestClub::fetchClub_sendsClubRequest() {
     _servidor->guion("/velmor/velmor.php", Guion::json(equiposJson));
     const auto r = espera(fetchClub());
@@ -87,8 +102,11 @@ void TestClub::fetchClub_estadoFollowsReply_data() {
     QTest::newRow("200 object") << 200 << QByteArray("{\"datos\":[]}") << 1 << 0;
     QTest::newRow("200 not json") << 200 << QByteArray("<html>") << 1 << 0;
     QTest::newRow("200 empty body") << 200 << QByteArray() << 1 << 0;
-    QTest::newRow("500 with a valid body") << 500 << equiposJson << 2 << 0;
-    QTest::newRow("404") << 404 << QByteArray("no") << 2 << 0;
+    // Any other status ends in state 2, whichever class Qt's own error code puts it in; the
+    // body is a valid team list, so a decoded one would show.
+    for (int estadoHttp : {301, 302, 307, 400, 401, 403, 404, 407, 418, 429, 500, 502, 503})
+        QTest::addRow("%d with a valid body", estadoHttp) << estadoHttp << equiposJson << 2 << 0;
+    QTest::newRow("404 not json") << 404 << QByteArray("no") << 2 << 0;
 }
 
 void TestClub::fetchClub_estadoFollowsReply() {
@@ -124,33 +142,64 @@ void TestClub::fetchClub_invalidCharset_failsWithFormatError() {
     QCOMPARE(velmor.estado, 1);
 }
 
-void TestClub::fetchClub_prunesFavourites_data() {
+void TestClub::fetchClub_storedFavourites_prunedAndWrittenOnlyWhenLoaded_data() {
+    QTest::addColumn<int>("estadoHttp");
     QTest::addColumn<QByteArray>("cuerpo");
     QTest::addColumn<QStringList>("antes");
     QTest::addColumn<QStringList>("despues");
+    QTest::addColumn<bool>("escrito");
     QTest::newRow("all still teams")
-        << equiposJson << QStringList{"11", "10"} << QStringList{"11", "10"};
+        << 200 << equiposJson << QStringList{"11", "10"} << QStringList{"11", "10"} << true;
     QTest::newRow("vanished team removed")
-        << equiposJson << QStringList{"10", "99", "12"} << QStringList{"10", "12"};
-    QTest::newRow("duplicate kept twice")
-        << equiposJson << QStringList{"10", "11", "10"} << QStringList{"10", "11", "10"};
+        << 200 << equiposJson << QStringList{"10", "99", "12"} << QStringList{"10", "12"} << true;
+    QTest::newRow("duplicate kept twice") << 200 << equiposJson << QStringList{"10", "11", "10"}
+                                          << QStringList{"10", "11", "10"} << true;
     QTest::newRow("duplicate removed twice")
-        << equiposJson << QStringList{"99", "10", "99"} << QStringList{"10"};
+        << 200 << equiposJson << QStringList{"99", "10", "99"} << QStringList{"10"} << true;
     QTest::newRow("empty list removes all")
-        << QByteArray("[]") << QStringList{"10", "11"} << QStringList{};
+        << 200 << QByteArray("[]") << QStringList{"10", "11"} << QStringList{} << true;
+    // The body is a team list without 99: pruning would show.
+    QTest::newRow("status 500 neither prunes nor writes")
+        << 500 << equiposJson << QStringList{"10", "99"} << QStringList{"10", "99"} << false;
+    QTest::newRow("status 404 neither prunes nor writes")
+        << 404 << QByteArray("no") << QStringList{"10", "99"} << QStringList{"10", "99"} << false;
+    QTest::newRow("not an array neither prunes nor writes")
+        << 200 << QByteArray("{}") << QStringList{"10", "99"} << QStringList{"10", "99"} << false;
 }
 
-void TestClub::fetchClub_prunesFavourites() {
+void TestClub::fetchClub_storedFavourites_prunedAndWrittenOnlyWhenLoaded() {
+    QFETCH(int, estadoHttp);
     QFETCH(QByteArray, cuerpo);
     QFETCH(QStringList, antes);
     QFETCH(QStringList, despues);
-    guarda(antes);
-    _servidor->guion("/velmor/velmor.php", Guion::json(cuerpo));
+    QFETCH(bool, escrito);
+    // Written by hand with a comment, which any write by the store drops.
+    const QByteArray semilla = "; escrito a mano\n[General]\n" + velmor.claveFavoritos().toUtf8() +
+                               "=" + antes.join(u", ").toUtf8() + "\n";
+    escribeAMano(semilla);
+    _servidor->guion("/velmor/velmor.php", Guion::json(cuerpo, estadoHttp));
     const auto r = espera(fetchClub());
     QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(velmor.estado, 0);
+    QCOMPARE(velmor.estado == 0, escrito);
     QCOMPARE(velmor.favoritos, despues);
     QCOMPARE(guardados(), despues);
+    QCOMPARE(contenido() == semilla, !escrito);
+}
+
+void TestClub::fetchClub_storeKeys_areFavoritosAndLasteqpWithClubId() {
+    // Spelled out once: every other test goes through the record's own key helpers, and a typo
+    // there would orphan every user's favourites.
+    if (velmor.idClub != u"1057")
+        QSKIP("The keys are spelled for the default club id 1057");
+    escribeAMano("[General]\nfavoritos1057=10, 99, 11\nlasteqp1057=11\n");
+    _servidor->guion("/velmor/velmor.php", Guion::json(equiposJson));
+    const auto r = espera(fetchClub());
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(velmor.lastEqp, u"11"_qs);
+    QCOMPARE(velmor.favoritos, (QStringList{"10", "11"}));
+    const QByteArray texto = contenido();
+    QVERIFY2(texto.contains("\nfavoritos1057=10, 11\n"), texto.constData());
+    QVERIFY2(texto.contains("\nlasteqp1057=11\n"), texto.constData());
 }
 
 void TestClub::fetchClub_nothingStored_writesEmptyList() {
@@ -179,9 +228,7 @@ void TestClub::fetchClub_notAnArray_keepsStoredFavourites() {
 
 void TestClub::fetchClub_numericTeamId_neverMatchesAndLoads() {
     guarda({QStringLiteral("7"), QStringLiteral("10")});
-    _servidor->guion("/velmor/velmor.php",
-                     Guion::json(R"([{"id_equipo":7,"nombre":"Raro","competiciones":[]},
-                                     {"id_equipo":"10","nombre":"Bueno","competiciones":[]}])"));
+    _servidor->guion("/velmor/velmor.php", Guion::json(equiposIdNoTexto));
     const auto r = espera(fetchClub());
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(velmor.estado, 0);

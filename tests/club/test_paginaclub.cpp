@@ -4,13 +4,20 @@
 #include "equiposclub.h"
 #include "service/peticion.h"
 #include "servidorprueba.h"
+#include "textovisible.h"
+#include "widgets/barratitulo.h"
 #include "widgets/tarjetapulsable.h"
+#include "widgets/traduccion.h"
 #include "widgets/vistafutura.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLayout>
+#include <QLibraryInfo>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
@@ -18,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTranslator>
 
 class TestPaginaClub : public QObject {
     Q_OBJECT
@@ -27,6 +35,8 @@ private Q_SLOTS:
 
     void loading_showsCrestAndIndicator();
     void failedLoad_showsErrorText();
+    void refusedConnection_showsSpanishText();
+    void missingCatalogue_keepsQtTextsSilently();
     void errorCard_showsNumber_data();
     void errorCard_showsNumber();
     void errorCard_okAsksToQuitWithZero();
@@ -37,6 +47,9 @@ private Q_SLOTS:
     void taps_selectTeamAndGroup_data();
     void taps_selectTeamAndGroup();
     void keyboard_opensTeamAndTogglesStar();
+    void teamWithoutTextId_showsNoStarAndOpensNothing();
+    void serviceTexts_showUnchanged_data();
+    void serviceTexts_showUnchanged();
 
 private:
     void abre(const Guion &g);
@@ -81,8 +94,8 @@ QStringList TestPaginaClub::lista() const {
     for (int i = 0; i < columna->count(); ++i) {
         QWidget *w = columna->itemAt(i)->widget();
         if (auto *tarjeta = qobject_cast<TarjetaPulsable *>(w)) {
-            const bool estrella =
-                tarjeta->findChild<QToolButton *>(QStringLiteral("estrella"))->isChecked();
+            auto *boton = tarjeta->findChild<QToolButton *>(QStringLiteral("estrella"));
+            const bool estrella = boton && boton->isChecked();
             r << tarjeta->accessibleName() + (estrella ? QStringLiteral(" *") : QString());
         } else if (auto *etiqueta = qobject_cast<QLabel *>(w)) {
             r << QStringLiteral("# ") + etiqueta->text();
@@ -124,6 +137,41 @@ void TestPaginaClub::failedLoad_showsErrorText() {
     QVERIFY(!vista->textoError().isEmpty());
     QVERIFY(_pagina->findChild<QLabel *>(QStringLiteral("textoError"))->isVisible());
     QVERIFY(!_pagina->findChild<QPushButton *>(QStringLiteral("botonOk")));
+}
+
+void TestPaginaClub::refusedConnection_showsSpanishText() {
+    const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFile::exists(carpeta + QStringLiteral("/qtbase_es.qm")))
+        QSKIP("Qt's Spanish catalogue (qt6-translations-l10n) is not installed");
+    std::unique_ptr<QTranslator> traductor(instalaTraduccionQt(qApp));
+    QVERIFY(traductor);
+
+    // Nobody listens on that port any more.
+    _servidor.reset();
+    _pagina = std::make_unique<PaginaClub>();
+    _pagina->show();
+    auto *vista = _pagina->findChild<VistaFutura *>();
+    QTRY_VERIFY(vista->currentIndex() != 0);
+    QCOMPARE(vista->textoError(), u"Conexión rechazada"_qs);
+}
+
+void TestPaginaClub::missingCatalogue_keepsQtTextsSilently() {
+    QTemporaryDir vacia;
+    static int mensajes = 0;
+    mensajes = 0;
+    const QtMessageHandler anterior = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &) { ++mensajes; });
+    QTranslator *traductor = instalaTraduccionQt(qApp, vacia.path());
+    qInstallMessageHandler(anterior);
+    QCOMPARE(traductor, nullptr);
+    QCOMPARE(mensajes, 0);
+
+    _servidor.reset();
+    _pagina = std::make_unique<PaginaClub>();
+    _pagina->show();
+    auto *vista = _pagina->findChild<VistaFutura *>();
+    QTRY_VERIFY(vista->currentIndex() != 0);
+    QCOMPARE(vista->textoError(), u"Connection refused"_qs);
 }
 
 void TestPaginaClub::errorCard_showsNumber_data() {
@@ -283,6 +331,71 @@ void TestPaginaClub::keyboard_opensTeamAndTogglesStar() {
     QVERIFY(foco);
     QCOMPARE(foco->objectName(), QStringLiteral("estrella"));
     QCOMPARE(foco->property("idEquipo").toString(), QStringLiteral("11"));
+}
+
+void TestPaginaClub::teamWithoutTextId_showsNoStarAndOpensNothing() {
+    preferencias::escribe(velmor.claveFavoritos(), QStringList{"10"});
+    abre(Guion::json(equiposIdNoTexto));
+    QCOMPARE(lista(),
+             (QStringList{u"# Mis Favoritos"_qs, u"Bueno *"_qs, u"# Todos los equipos del club"_qs,
+                          u"Raro"_qs, u"Nulo"_qs, u"Bueno *"_qs}));
+    QSignalSpy abre(_pagina.get(), &PaginaClub::abreEquipo);
+    const auto tarjetas = equipos();
+    for (int i : {1, 2}) {
+        TarjetaPulsable *tarjeta = tarjetas[i];
+        QVERIFY(!tarjeta->findChild<QToolButton *>());
+        // Its competitions are shown, as text: there is nothing to open.
+        QStringList competiciones;
+        for (auto *linea : tarjeta->findChildren<QLabel *>(QStringLiteral("competicion")))
+            competiciones << linea->text();
+        QCOMPARE(competiciones, i == 1 ? (QStringList{"Liga A", "Copa A"}) : QStringList{"Liga B"});
+        QVERIFY(tarjeta->findChildren<TarjetaPulsable *>().isEmpty());
+        QTest::mouseClick(tarjeta->findChild<QLabel *>(QStringLiteral("nombreEquipo")),
+                          Qt::LeftButton);
+        QTest::keyClick(tarjeta, Qt::Key_Return);
+        for (auto *linea : tarjeta->findChildren<QLabel *>(QStringLiteral("competicion")))
+            QTest::mouseClick(linea, Qt::LeftButton);
+    }
+    QCOMPARE(abre.size(), 0);
+    QCOMPARE(velmor.idEquipo, QString());
+    QCOMPARE(velmor.favoritos, QStringList{"10"});
+}
+
+void TestPaginaClub::serviceTexts_showUnchanged_data() {
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("bold") << "<b>Sur</b>";
+    QTest::newRow("image") << R"(<img src="http://127.0.0.1:9/x.png">Norte)";
+    QTest::newRow("escaped less-than") << "A &lt; B";
+    QTest::newRow("escaped less-than after a tag") << "<i>A</i> &lt; B";
+}
+
+void TestPaginaClub::serviceTexts_showUnchanged() {
+    QFETCH(QString, texto);
+    // Team and competition names as the club server sends them: shown without clean-up.
+    const QJsonObject competicion{{"id_grupo", "1"}, {"cmpnom", texto}};
+    const QJsonArray club{QJsonObject{{"id_equipo", "1"},
+                                      {"nombre", texto},
+                                      {"competiciones", QJsonArray{competicion}}},
+                          QJsonObject{{"id_equipo", "2"},
+                                      {"nombre", texto},
+                                      {"competiciones", QJsonArray{competicion, competicion}}}};
+    abre(Guion::json(QJsonDocument(club).toJson()));
+
+    QList<QLabel *> etiquetas;
+    for (TarjetaPulsable *equipo : equipos())
+        etiquetas << equipo->findChildren<QLabel *>();
+    QCOMPARE(etiquetas.size(), 2 + 1 + 2);
+    for (QLabel *etiqueta : std::as_const(etiquetas))
+        QCOMPARE(textoVisible(etiqueta), texto);
+
+    // The title bar and the error view of every page.
+    auto *barra = _pagina->findChild<BarraTitulo *>();
+    barra->fijaTitulo(texto);
+    QCOMPARE(textoVisible(barra->findChild<QLabel *>(QStringLiteral("titulo"))), texto);
+    auto *vista = _pagina->findChild<VistaFutura *>();
+    vista->muestraError(texto);
+    QCOMPARE(textoVisible(vista->findChild<QLabel *>(QStringLiteral("textoError"))), texto);
+    QCOMPARE(vista->textoError(), texto);
 }
 
 QTEST_MAIN(TestPaginaClub)

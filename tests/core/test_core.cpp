@@ -2,7 +2,9 @@
 #include "core/json.h"
 #include "core/preferencias.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +16,10 @@ private Q_SLOTS:
     void listaDatos_acceptsOnlyObjectWithList_data();
     void listaDatos_acceptsOnlyObjectWithList();
     void textos_missingOrOtherKind();
+    void preferencias_roundTripAndLiteralKeys();
+    void preferencias_brokenStore_failsAndKeepsFile_data();
+    void preferencias_brokenStore_failsAndKeepsFile();
+    void preferencias_unwritableFolder_writeFails();
     void escribeSinEsperar_landsInOrderBeforeLaterCalls();
 };
 
@@ -74,6 +80,68 @@ void TestCore::textos_missingOrOtherKind() {
     }
     QVERIFY_THROWS_EXCEPTION(json::FormaInvalida,
                              json::objetoEn(QJsonArray{QStringLiteral("x")}, 0));
+}
+
+void TestCore::preferencias_roundTripAndLiteralKeys() {
+    QTemporaryDir dir;
+    preferencias::fijaRuta(dir.filePath(QStringLiteral("p.ini")));
+    QVERIFY(preferencias::lista(u"favoritos1057"_qs).isEmpty());
+    QVERIFY(preferencias::texto(u"lasteqp1057"_qs).isEmpty());
+    preferencias::escribe(u"favoritos1057"_qs, QStringList{u"10"_qs, u"11"_qs});
+    preferencias::escribe(u"lasteqp1057"_qs, u"11"_qs);
+    QCOMPARE(preferencias::lista(u"favoritos1057"_qs), (QStringList{u"10"_qs, u"11"_qs}));
+    QCOMPARE(preferencias::texto(u"lasteqp1057"_qs), u"11"_qs);
+    // A single favourite stays a list.
+    preferencias::escribe(u"favoritos1057"_qs, QStringList{u"12"_qs});
+    QCOMPARE(preferencias::lista(u"favoritos1057"_qs), QStringList{u"12"_qs});
+}
+
+// What the user has stored is never rewritten from a store that could not be read whole.
+void TestCore::preferencias_brokenStore_failsAndKeepsFile_data() {
+    QTest::addColumn<QByteArray>("contenido");
+    QTest::addColumn<bool>("esCarpeta");
+    QTest::newRow("corrupt file")
+        << QByteArray("[General]\nfavoritos1057=10, 11\n\x01\xff [[[\n=x\n[Otro\n") << false;
+    QTest::newRow("a folder where the file should be") << QByteArray() << true;
+}
+
+void TestCore::preferencias_brokenStore_failsAndKeepsFile() {
+    QFETCH(QByteArray, contenido);
+    QFETCH(bool, esCarpeta);
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("p.ini"));
+    preferencias::fijaRuta(ruta);
+    if (esCarpeta) {
+        QVERIFY(QDir().mkpath(ruta));
+    } else {
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contenido);
+    }
+    QVERIFY_THROWS_EXCEPTION(ErrorPreferencias, preferencias::lista(u"favoritos1057"_qs));
+    QVERIFY_THROWS_EXCEPTION(ErrorPreferencias,
+                             preferencias::escribe(u"favoritos1057"_qs, QStringList()));
+    QVERIFY_THROWS_EXCEPTION(ErrorPreferencias, preferencias::escribe(u"lasteqp1057"_qs, u"12"_qs));
+    if (esCarpeta) {
+        QVERIFY(QFileInfo(ruta).isDir());
+    } else {
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), contenido);
+    }
+}
+
+void TestCore::preferencias_unwritableFolder_writeFails() {
+    QTemporaryDir dir;
+    // Its folder is a plain file: nothing can be created there, whoever runs the test.
+    QFile tapon(dir.filePath(QStringLiteral("config")));
+    QVERIFY(tapon.open(QIODevice::WriteOnly));
+    tapon.close();
+    preferencias::fijaRuta(dir.filePath(QStringLiteral("config/p.ini")));
+    QVERIFY(preferencias::lista(u"favoritos1057"_qs).isEmpty());
+    QVERIFY_THROWS_EXCEPTION(ErrorPreferencias,
+                             preferencias::escribe(u"favoritos1057"_qs, QStringList{u"10"_qs}));
+    QVERIFY(QFileInfo(tapon.fileName()).isFile());
 }
 
 void TestCore::escribeSinEsperar_landsInOrderBeforeLaterCalls() {

@@ -2,6 +2,7 @@
 #include "service/imagenremota.h"
 #include "service/peticion.h"
 #include "servidorprueba.h"
+#include "textovisible.h"
 #include "widgets/dialogo.h"
 #include "widgets/tema.h"
 
@@ -33,6 +34,8 @@ private Q_SLOTS:
     void showStaff_titleFollowsCallerKind();
     void showStaff_sendsOneRequestAndShowsProgressUntilReply();
     void showStaff_errorStatus_showsExceptionText();
+    void showStaff_nameWithMarkup_showsUnchanged_data();
+    void showStaff_nameWithMarkup_showsUnchanged();
     void showStaff_table_hasIconRowAndOneRowPerElement_data();
     void showStaff_table_hasIconRowAndOneRowPerElement();
     void showStaff_photo_onlyForAdultsWithAddress_data();
@@ -181,6 +184,32 @@ void TestDialogoJugador::showStaff_errorStatus_showsExceptionText() {
     QTRY_COMPARE(error->text(), u"Exception: Servidor de datos del equipo no disponible"_qs);
     QVERIFY(error->isVisible());
     QVERIFY(!_ventana->findChild<QTableView *>());
+}
+
+void TestDialogoJugador::showStaff_nameWithMarkup_showsUnchanged_data() {
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("visible");
+    QTest::newRow("bold") << "<b>Sur</b>"
+                          << "<b>Sur</b>";
+    QTest::newRow("image") << "<img src=x>Norte"
+                           << "<img src=x>Norte";
+    QTest::newRow("markup once clean-up decodes it") << "&lt;b&gt;Sur&lt;/b&gt;"
+                                                     << "<b>Sur</b>";
+    QTest::newRow("escaped less-than") << "A &amp;amp;lt; B"
+                                       << "A &lt; B";
+}
+
+void TestDialogoJugador::showStaff_nameWithMarkup_showsUnchanged() {
+    QFETCH(QString, nombre);
+    QFETCH(QString, visible);
+    const QJsonObject datos{
+        {"nombre", nombre}, {"fecha_nacimiento", "1990-01-01"}, {"estadisticas", QJsonArray{}}};
+    _servidor->guion("/federacion/player2",
+                     Guion::json(QJsonDocument(QJsonObject{{"datos", datos}}).toJson()));
+    abre();
+    QLabel *etiqueta = espera<QLabel>("nombreJugador");
+    QVERIFY(etiqueta);
+    QCOMPARE(textoVisible(etiqueta), visible);
 }
 
 void TestDialogoJugador::showStaff_table_hasIconRowAndOneRowPerElement_data() {

@@ -90,7 +90,10 @@ void TestJugador::fetchJugador_sendsPlayer2Body() {
 
 void TestJugador::fetchJugador_errorStatus_failsWithServiceMessage_data() {
     QTest::addColumn<int>("estado");
+    QTest::newRow("400") << 400;
     QTest::newRow("404") << 404;
+    QTest::newRow("407") << 407;
+    QTest::newRow("418") << 418;
     QTest::newRow("500") << 500;
     QTest::newRow("redirect") << 302;
 }
@@ -163,14 +166,34 @@ void TestJugador::esMenor_countsWholeDaysOver36525_data() {
     QTest::newRow("day after the 18th birthday") << "2001-02-28" << false;
     QTest::newRow("a time is part of the moment") << "2001-02-28 11:00:00" << true;
     QTest::newRow("T separator") << "2001-02-28T09:59:59" << false;
+    // Any ISO 8601 time after the date; 10:00 on that day is the turn.
+    QTest::newRow("hours and minutes") << "1990-05-04 10:30" << false;
+    QTest::newRow("hours and minutes, late") << "2001-02-28 10:30" << true;
+    QTest::newRow("hours and minutes, early") << "2001-02-28 09:30" << false;
+    QTest::newRow("milliseconds") << "1990-05-04T10:30:00.000" << false;
+    QTest::newRow("one millisecond late") << "2001-02-28T10:00:00.001" << true;
+    QTest::newRow("on the turn") << "2001-02-28T10:00:00.000" << false;
+    QTest::newRow("UTC") << "1990-05-04T10:30:00Z" << false;
+    QTest::newRow("UTC, late") << "2001-02-28T11:00:00Z" << true;
+    QTest::newRow("offset") << "1990-05-04T10:30:00+02:00" << false;
+    QTest::newRow("offset east: 09:00 UTC") << "2001-02-28T11:00:00+02:00" << false;
+    QTest::newRow("offset west: 11:00 UTC") << "2001-02-28T09:00:00-02:00" << true;
+    QTest::newRow("offset without colon") << "2001-02-28T11:00:00+0200" << false;
+    QTest::newRow("basic time") << "2001-02-28T1100" << true;
+    QTest::newRow("hour alone") << "2001-02-28T11" << true;
+    // Only a text without a valid date at its start counts as a minor; after the date, what is
+    // no time leaves the date's start.
+    QTest::newRow("no such hour: the date decides") << "2001-02-28 25:00:00" << false;
+    QTest::newRow("no such offset: the date decides") << "2001-02-28T11:00:00+25:00" << false;
+    QTest::newRow("text after the date") << "2001-02-28x" << false;
     QTest::newRow("long an adult") << "1975-11-20" << false;
     QTest::newRow("a child") << "2012-06-30" << true;
     QTest::newRow("born in the future") << "2030-01-01" << true;
     QTest::newRow("day-month-year") << "28-02-2001" << true;
     QTest::newRow("slashes") << "2001/02/28" << true;
     QTest::newRow("no such day") << "2001-02-30" << true;
-    QTest::newRow("no such hour") << "2001-02-28 25:00:00" << true;
-    QTest::newRow("trailing text") << "2001-02-28x" << true;
+    QTest::newRow("a three-digit day") << "2001-02-281" << true;
+    QTest::newRow("date not at the start") << " 2001-02-28" << true;
     QTest::newRow("no date") << "" << true;
 }
 

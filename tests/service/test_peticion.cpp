@@ -3,6 +3,7 @@
 #include "service/peticion.h"
 #include "servidorprueba.h"
 
+#include <QSet>
 #include <QTest>
 
 class TestPeticion : public QObject {
@@ -16,6 +17,9 @@ private Q_SLOTS:
     void post_emptyBody_hasZeroLength();
     void post_redirect_isHandedOverAsStatus();
     void post_errorStatus_isReplyNotDecoded();
+    void post_anyHttpStatus_isAReply_data();
+    void post_anyHttpStatus_isAReply();
+    void post_truncatedBody_failsInTransport();
     void post_refusedConnection_failsWithText();
     void post_droppedConnection_failsWithText();
     void post_silentServer_timesOut();
@@ -128,6 +132,56 @@ void TestPeticion::post_errorStatus_isReplyNotDecoded() {
     QCOMPARE(r500.valor->estado, 500);
 }
 
+void TestPeticion::post_anyHttpStatus_isAReply_data() {
+    QTest::addColumn<int>("estado");
+    QTest::addColumn<QByteArray>("cabecera");
+    QTest::addColumn<QByteArray>("valor");
+    // Each with the header a real server sends along with it.
+    QTest::newRow("301") << 301 << QByteArray("Location") << QByteArray("/otra");
+    QTest::newRow("302") << 302 << QByteArray("Location") << QByteArray("/otra");
+    QTest::newRow("307") << 307 << QByteArray("Location") << QByteArray("/otra");
+    QTest::newRow("400") << 400 << QByteArray() << QByteArray();
+    QTest::newRow("401") << 401 << QByteArray("WWW-Authenticate")
+                         << QByteArray("Basic realm=\"x\"");
+    QTest::newRow("401 without challenge") << 401 << QByteArray() << QByteArray();
+    QTest::newRow("403") << 403 << QByteArray() << QByteArray();
+    QTest::newRow("404") << 404 << QByteArray() << QByteArray();
+    QTest::newRow("407") << 407 << QByteArray("Proxy-Authenticate")
+                         << QByteArray("Basic realm=\"x\"");
+    QTest::newRow("407 without challenge") << 407 << QByteArray() << QByteArray();
+    QTest::newRow("418") << 418 << QByteArray() << QByteArray();
+    QTest::newRow("429") << 429 << QByteArray("Retry-After") << QByteArray("120");
+    QTest::newRow("500") << 500 << QByteArray() << QByteArray();
+    QTest::newRow("502") << 502 << QByteArray() << QByteArray();
+    QTest::newRow("503") << 503 << QByteArray("Retry-After") << QByteArray("120");
+}
+
+void TestPeticion::post_anyHttpStatus_isAReply() {
+    QFETCH(int, estado);
+    QFETCH(QByteArray, cabecera);
+    QFETCH(QByteArray, valor);
+    Guion g = Guion::estadoHttp(estado, "{\"datos\":[]}");
+    if (!cabecera.isEmpty())
+        g.cabecerasExtra = {{cabecera, valor}};
+    _servidor->guion("/federacion/team", g);
+    _servidor->guion("/otra", Guion::json("{}"));
+
+    const auto r = espera(postServer(_servidor->url("/federacion/team"), "param_id_equipo=1"));
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.valor->estado, estado);
+    QCOMPARE(_servidor->peticiones().size(), 1);
+}
+
+void TestPeticion::post_truncatedBody_failsInTransport() {
+    // The status line arrived, the body did not: no reply to hand over.
+    Guion g = Guion::json("[{\"id_equipo\":\"1\"}]");
+    g.largoDeclarado = 4000;
+    _servidor->guion("/federacion/team", g);
+    const auto r = espera(postServer(_servidor->url("/federacion/team"), "param_id_equipo=1"));
+    QVERIFY(!r.ok());
+    QVERIFY(!r.error.isEmpty());
+}
+
 void TestPeticion::post_refusedConnection_failsWithText() {
     const QString url = _servidor->url("/federacion/team");
     _servidor.reset(); // nobody listens on that port any more
@@ -163,15 +217,19 @@ void TestPeticion::post_hugeBody_isRefused() {
 }
 
 void TestPeticion::post_eachRequestHasItsOwnConnection() {
+    // The server leaves every connection open: only a client of its own per request keeps the
+    // requests apart.
+    _servidor->mantieneConexiones(true);
     _servidor->guion("/federacion/team", Guion::json("{}"));
-    int conexiones = 0;
-    // The test server closes after each reply; the client must not try to reuse a connection.
     for (int i = 0; i < 3; ++i) {
         const auto r = espera(postServer(_servidor->url("/federacion/team"), "param_id_equipo=1"));
         QVERIFY2(r.ok(), qPrintable(r.error));
-        ++conexiones;
     }
-    QCOMPARE(_servidor->peticiones().size(), conexiones);
+    QSet<quint16> conexiones;
+    for (const PeticionRecibida &p : _servidor->peticiones())
+        conexiones << p.puertoCliente;
+    QCOMPARE(_servidor->peticiones().size(), 3);
+    QCOMPARE(conexiones.size(), 3);
 }
 
 void TestPeticion::texto_decodesByCharset_data() {

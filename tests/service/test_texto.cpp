@@ -29,6 +29,11 @@ void TestTexto::unescape_decodesReferences_data() {
                                       << "&#;&#x;";
     QTest::newRow("named latin-1") << "&Ntilde;and&uacute;" << u"Ñandú"_qs;
     QTest::newRow("nbsp") << "a&nbsp;b" << u"a\u00A0b"_qs;
+    QTest::newRow("second names of latin-1 characters")
+        << "&strns;&CenterDot;&centerdot;&half;&angst;&NonBreakingSpace;"
+        << u"\u00AF\u00B7\u00B7\u00BD\u00C5\u00A0"_qs;
+    QTest::newRow("second names need ;") << "&strns &CenterDot"
+                                         << "&strns &CenterDot";
     QTest::newRow("punctuation") << "&lt;&gt;&amp;&quot;&apos;&comma;&period;"
                                  << "<>&\"',.";
     QTest::newRow("legacy without ;") << "Pe&ntildea &amp &lt" << u"Peña & <"_qs;

@@ -55,32 +55,40 @@ QList<QByteArray> ServidorPrueba::rutas() const {
 }
 
 void ServidorPrueba::leer(QTcpSocket *socket) {
-    QByteArray &buffer = _buffers[socket];
-    buffer += socket->readAll();
-    const qsizetype finCabeceras = buffer.indexOf("\r\n\r\n");
-    if (finCabeceras < 0)
-        return;
-    const QList<QByteArray> lineas = buffer.left(finCabeceras).split('\n');
-    PeticionRecibida p;
-    const QList<QByteArray> primera = lineas.value(0).trimmed().split(' ');
-    p.metodo = primera.value(0);
-    const QByteArray destino = primera.value(1);
-    const qsizetype interrogacion = destino.indexOf('?');
-    p.ruta = interrogacion < 0 ? destino : destino.left(interrogacion);
-    p.consulta = interrogacion < 0 ? QByteArray() : destino.mid(interrogacion + 1);
-    for (qsizetype i = 1; i < lineas.size(); ++i) {
-        const QByteArray linea = lineas[i].trimmed();
-        const qsizetype dosPuntos = linea.indexOf(':');
-        if (dosPuntos > 0)
-            p.cabeceras.append(
-                {linea.left(dosPuntos).trimmed(), linea.mid(dosPuntos + 1).trimmed()});
+    _buffers[socket] += socket->readAll();
+    // A kept connection may bring the next request in the same read. Answering can close the
+    // socket and drop its buffer, so the buffer is looked up again for each request.
+    while (_buffers.contains(socket)) {
+        QByteArray &buffer = _buffers[socket];
+        const qsizetype finCabeceras = buffer.indexOf("\r\n\r\n");
+        if (finCabeceras < 0)
+            return;
+        const QList<QByteArray> lineas = buffer.left(finCabeceras).split('\n');
+        PeticionRecibida p;
+        const QList<QByteArray> primera = lineas.value(0).trimmed().split(' ');
+        p.metodo = primera.value(0);
+        const QByteArray destino = primera.value(1);
+        const qsizetype interrogacion = destino.indexOf('?');
+        p.ruta = interrogacion < 0 ? destino : destino.left(interrogacion);
+        p.consulta = interrogacion < 0 ? QByteArray() : destino.mid(interrogacion + 1);
+        for (qsizetype i = 1; i < lineas.size(); ++i) {
+            const QByteArray linea = lineas[i].trimmed();
+            const qsizetype dosPuntos = linea.indexOf(':');
+            if (dosPuntos > 0)
+                p.cabeceras.append(
+                    {linea.left(dosPuntos).trimmed(), linea.mid(dosPuntos + 1).trimmed()});
+        }
+        const qsizetype largo = p.cabecera("Content-Length").toLongLong();
+        if (buffer.size() - finCabeceras - 4 < largo)
+            return;
+        p.cuerpo = buffer.mid(finCabeceras + 4, largo);
+        p.puertoCliente = socket->peerPort();
+        buffer.remove(0, finCabeceras + 4 + largo);
+        atiende(socket, p);
     }
-    const qsizetype largo = p.cabecera("Content-Length").toLongLong();
-    if (buffer.size() - finCabeceras - 4 < largo)
-        return;
-    p.cuerpo = buffer.mid(finCabeceras + 4, largo);
-    buffer.clear();
+}
 
+void ServidorPrueba::atiende(QTcpSocket *socket, const PeticionRecibida &p) {
     const int n = _peticiones.size();
     _peticiones.append(p);
     Guion g;
@@ -128,9 +136,13 @@ void ServidorPrueba::responder(QTcpSocket *socket, const Guion &g) {
         salida += "Content-Type: " + g.contentType + "\r\n";
     for (const auto &[clave, valor] : g.cabecerasExtra)
         salida += clave + ": " + valor + "\r\n";
-    salida += "Content-Length: " + QByteArray::number(g.cuerpo.size()) + "\r\n";
-    salida += "Connection: close\r\n\r\n";
+    const qint64 largo = g.largoDeclarado >= 0 ? g.largoDeclarado : g.cuerpo.size();
+    salida += "Content-Length: " + QByteArray::number(largo) + "\r\n";
+    // A body cut short always ends with the connection, or the client would wait for the rest.
+    const bool cerrar = !_mantener || largo != g.cuerpo.size();
+    salida += cerrar ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
     salida += g.cuerpo;
     socket->write(salida);
-    socket->disconnectFromHost();
+    if (cerrar)
+        socket->disconnectFromHost();
 }

@@ -19,6 +19,8 @@ struct PeticionRecibida {
     QByteArray consulta; // query without "?"
     QList<QPair<QByteArray, QByteArray>> cabeceras;
     QByteArray cuerpo;
+    // The client's port: requests with the same port came on the same connection.
+    quint16 puertoCliente = 0;
 
     QByteArray cabecera(QByteArrayView nombre) const;
     bool tieneCabecera(QByteArrayView nombre) const;
@@ -38,6 +40,9 @@ struct Guion {
     Accion accion = Accion::Responder;
     // Held until the test calls libera() with the request's number.
     bool retener = false;
+    // Content-Length sent in place of the body's size; the connection then closes, so a larger
+    // value cuts the body short.
+    qint64 largoDeclarado = -1;
 
     static Guion json(const QByteArray &cuerpo, int estado = 200);
     static Guion estadoHttp(int estado, const QByteArray &cuerpo = "{\"datos\":[]}");
@@ -58,6 +63,8 @@ public:
     void guion(const QByteArray &ruta, const Guion &g) { _guiones.insert(ruta, g); }
     // Takes precedence over the per-path scripts when set.
     void responde(std::function<Guion(const PeticionRecibida &)> f) { _funcion = std::move(f); }
+    // Replies without "Connection: close", leaving each connection open for the client to reuse.
+    void mantieneConexiones(bool mantener) { _mantener = mantener; }
 
     const QList<PeticionRecibida> &peticiones() const { return _peticiones; }
     QList<QByteArray> rutas() const;
@@ -70,6 +77,7 @@ Q_SIGNALS:
 
 private:
     void leer(QTcpSocket *socket);
+    void atiende(QTcpSocket *socket, const PeticionRecibida &p);
     void responder(QTcpSocket *socket, const Guion &g);
 
     QTcpServer _servidor;
@@ -78,4 +86,5 @@ private:
     QList<PeticionRecibida> _peticiones;
     QHash<int, QPair<QPointer<QTcpSocket>, Guion>> _retenidas;
     QHash<QTcpSocket *, QByteArray> _buffers;
+    bool _mantener = false;
 };
