@@ -1,6 +1,7 @@
 # make run   — install what is missing, build the app and the sample service, start both
 # make test  — install what is missing, build everything, run every test
 # make test-asan — the same tests built with AddressSanitizer + UndefinedBehaviorSanitizer
+# make bench — build and run every benchmark program (bench/README.md reads the figures)
 
 PACKAGES := cmake g++ make qt6-base-dev qt6-httpserver-dev qcoro-qt6-dev qt6-translations-l10n \
             fonts-dejavu-core ccache
@@ -83,8 +84,16 @@ format-check:
 	@command -v clang-format >/dev/null || { $(SUDO) apt-get update -qq && $(SUDO) apt-get install -y -qq clang-format; }
 	git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
-bench: build
-	@for b in build/dev/bench/*/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done
+# Every benchmark program, and nothing else: they all land in build/dev/bench/bin as bench_*.
+bench: deps
+	cmake --preset dev -DBURNALEDA_SAMPLE_PORT=$(PORT) -DBURNALEDA_BENCH_APP=ON
+	cmake --build --preset dev -j$(JOBS)
+	@fallos=0; \
+	for b in build/dev/bench/bin/bench_*; do \
+	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
+	  QT_QPA_PLATFORM=offscreen "$$b" || { echo "$$b failed"; fallos=1; }; \
+	done; \
+	exit $$fallos
 
 clean:
 	rm -rf build

@@ -6,6 +6,10 @@
 #include "widgets/tema.h"
 #include "widgets/traduccion.h"
 
+#ifdef BURNALEDA_MEDIDA
+#include "app/medida.h"
+#endif
+
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
@@ -27,6 +31,10 @@ int main(int argc, char *argv[]) {
     aplicaTema(app);
 
     Navegacion navegacion;
+#ifdef BURNALEDA_MEDIDA
+    if (!medida::prepara(navegacion))
+        return 2;
+#endif
     navegacion.ventana().show();
     return app.exec();
 }

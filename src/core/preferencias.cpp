@@ -4,9 +4,14 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QList>
+#include <QMutex>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThreadPool>
+#include <QWaitCondition>
 
+#include <functional>
 #include <optional>
 
 namespace preferencias {
@@ -50,14 +55,53 @@ void compruebaLectura(const QSettings &s, const QString &mensaje) {
 const QString noSeLeen = QStringLiteral("No se pueden leer las preferencias");
 const QString noSeGuardan = QStringLiteral("No se pueden guardar las preferencias");
 
-void guarda(const QString &clave, const QVariant &valor) {
-    QSettings s(ruta(), QSettings::IniFormat);
+void guardaEn(const QString &destino, const QString &clave, const QVariant &valor) {
+    QSettings s(destino, QSettings::IniFormat);
     // Never rewrite the user's favourites from a partial reading.
     compruebaLectura(s, noSeGuardan);
     s.setValue(clave, valor);
     s.sync();
     if (s.status() != QSettings::NoError)
         throw ErrorPreferencias(noSeGuardan);
+}
+
+// The writes not waited for, done in order by one pool task at a time. The store's other calls
+// wait until none is left, so the state above is never touched by two threads at once.
+struct Pendientes {
+    QMutex mutex;
+    QWaitCondition hechas;
+    QList<std::function<void()>> escrituras;
+    bool activa = false;
+};
+
+Pendientes &pendientes() {
+    static Pendientes p;
+    return p;
+}
+
+void escribePendientes() {
+    Pendientes &p = pendientes();
+    QMutexLocker bloqueo(&p.mutex);
+    while (!p.escrituras.isEmpty()) {
+        const std::function<void()> escritura = p.escrituras.takeFirst();
+        bloqueo.unlock();
+        escritura();
+        bloqueo.relock();
+    }
+    p.activa = false;
+    p.hechas.wakeAll();
+}
+
+void esperaPendientes() {
+    Pendientes &p = pendientes();
+    QMutexLocker bloqueo(&p.mutex);
+    while (p.activa)
+        p.hechas.wait(&p.mutex);
+}
+
+void guarda(const QString &clave, const QVariant &valor) {
+    esperaPendientes();
+    guardaEn(ruta(), clave, valor);
 }
 
 } // namespace
@@ -74,12 +118,14 @@ void fijaRuta(const QString &r) {
 }
 
 QString texto(const QString &clave) {
+    esperaPendientes();
     QSettings s(ruta(), QSettings::IniFormat);
     compruebaLectura(s, noSeLeen);
     return s.value(clave).toString();
 }
 
 QStringList lista(const QString &clave) {
+    esperaPendientes();
     QSettings s(ruta(), QSettings::IniFormat);
     compruebaLectura(s, noSeLeen);
     return s.value(clave).toStringList();
@@ -90,6 +136,22 @@ void escribe(const QString &clave, const QString &valor) {
 }
 void escribe(const QString &clave, const QStringList &valor) {
     guarda(clave, valor);
+}
+
+void escribeSinEsperar(const QString &clave, const QString &valor) {
+    const QString destino = ruta();
+    Pendientes &p = pendientes();
+    QMutexLocker bloqueo(&p.mutex);
+    p.escrituras.append([destino, clave, valor] {
+        try {
+            guardaEn(destino, clave, valor);
+        } catch (const ErrorPreferencias &) {
+        }
+    });
+    if (!p.activa) {
+        p.activa = true;
+        QThreadPool::globalInstance()->start(escribePendientes);
+    }
 }
 
 } // namespace preferencias

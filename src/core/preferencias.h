@@ -17,4 +17,10 @@ QStringList lista(const QString &clave);
 void escribe(const QString &clave, const QString &valor);
 void escribe(const QString &clave, const QStringList &valor);
 
+// Returns at once and writes on a pool thread: a write syncs the file to disk, which can hold the
+// caller for tens of milliseconds. These writes go to the store as it is now, one at a time in
+// the order asked; one that fails is lost. The calls above wait for them first, so a read sees
+// them.
+void escribeSinEsperar(const QString &clave, const QString &valor);
+
 } // namespace preferencias

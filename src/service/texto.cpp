@@ -1,7 +1,6 @@
 #include "service/texto.h"
 
 #include <QHash>
-#include <QStringList>
 
 namespace {
 
@@ -224,27 +223,48 @@ QString unescape(QStringView texto) {
 }
 
 QString fixName(const QString &nombre) {
-    QString limpio = unescape(unescape(nombre));
-    limpio = unePares(std::move(limpio), u"  ", u" ");
-    limpio = unePares(std::move(limpio), u"\"\"", u"\"");
-    limpio.remove(u'.');
+    // Most names need little or nothing: each step runs only where it changes something, so that
+    // a long list is not copied name by name for nothing.
+    QString limpio = nombre.contains(u'&') ? unescape(unescape(nombre)) : nombre;
+    if (limpio.contains(QLatin1String("  ")))
+        limpio = unePares(std::move(limpio), u"  ", u" ");
+    if (limpio.contains(QLatin1String("\"\"")))
+        limpio = unePares(std::move(limpio), u"\"\"", u"\"");
+    if (limpio.contains(u'.'))
+        limpio.remove(u'.');
     return limpio;
 }
 
 QString fixFecha(const QString &fecha) {
+    // Read in place: the date comes before the first blank and the time after it, up to the next.
     const QString indeterminada = QStringLiteral("Fecha indeterminada");
-    const QStringList partes = fecha.split(u' ');
-    const QStringList dia = partes.first().split(u'-');
-    if (dia.size() != 3 || dia[1] == u"00")
+    const QStringView texto(fecha);
+    const qsizetype blanco = texto.indexOf(u' ');
+    const QStringView dia = blanco < 0 ? texto : texto.left(blanco);
+    const qsizetype guion1 = dia.indexOf(u'-');
+    const qsizetype guion2 = guion1 < 0 ? -1 : dia.indexOf(u'-', guion1 + 1);
+    if (guion2 < 0 || dia.indexOf(u'-', guion2 + 1) >= 0)
         return indeterminada;
-    const QString textoDia = dia[0].size() == 4 ? dia[2] + u'/' + dia[1] + u'/' + dia[0]
-                                                : dia[0] + u'/' + dia[1] + u'/' + dia[2];
-    if (partes.size() < 2)
+    const QStringView primero = dia.left(guion1);
+    const QStringView mes = dia.mid(guion1 + 1, guion2 - guion1 - 1);
+    const QStringView ultimo = dia.mid(guion2 + 1);
+    if (mes == u"00")
+        return indeterminada;
+    const QString textoDia = primero.size() == 4 ? ultimo % u'/' % mes % u'/' % primero
+                                                 : primero % u'/' % mes % u'/' % ultimo;
+    if (blanco < 0)
         return textoDia;
-    const QStringList hora = partes[1].split(u':');
-    if (hora.size() < 2)
+    QStringView hora = texto.mid(blanco + 1);
+    if (const qsizetype otro = hora.indexOf(u' '); otro >= 0)
+        hora = hora.left(otro);
+    const qsizetype dosPuntos = hora.indexOf(u':');
+    if (dosPuntos < 0)
         return textoDia;
-    if (hora[0] == u"00")
+    const QStringView horas = hora.left(dosPuntos);
+    QStringView minutos = hora.mid(dosPuntos + 1);
+    if (const qsizetype otros = minutos.indexOf(u':'); otros >= 0)
+        minutos = minutos.left(otros);
+    if (horas == u"00")
         return textoDia + u" por determinar.";
-    return textoDia + u' ' + hora[0] + u':' + hora[1];
+    return textoDia % u' ' % horas % u':' % minutos;
 }

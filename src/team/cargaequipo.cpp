@@ -7,8 +7,6 @@
 #include "service/peticion.h"
 #include "service/texto.h"
 
-#include <QTimer>
-
 namespace {
 
 // Overlapping loads: a newer load supersedes the older ones that write the same fields.
@@ -47,17 +45,6 @@ std::shared_ptr<Equipo> equipoActual() {
 
 QCoro::Task<Respuesta> pide(QStringView endpoint, const QString &cuerpo) {
     return postServer(direccionEndpoint(endpoint), cuerpo);
-}
-
-// Written once this step has returned: the load does not wait for the store, and a store that
-// cannot be written only loses the memory of the last team.
-void recuerdaUltimoEquipo(const QString &clave, const QString &idEquipo) {
-    QTimer::singleShot(0, [clave, idEquipo] {
-        try {
-            preferencias::escribe(clave, idEquipo);
-        } catch (const ErrorPreferencias &) {
-        }
-    });
 }
 
 QCoro::Task<std::shared_ptr<Equipo>> cargaGrupo(std::shared_ptr<Equipo> equipo, Turno turno) {
@@ -134,7 +121,8 @@ QCoro::Task<std::shared_ptr<Equipo>> fetchEquipo() {
     const Turno turno = nuevoTurno(*equipo);
     const QString idEquipo = equipo->idEquipo;
     velmor.lastEqp = idEquipo;
-    recuerdaUltimoEquipo(velmor.claveUltimoEquipo(), idEquipo);
+    // Not waited for: a store that cannot be written only loses the memory of the last team.
+    preferencias::escribeSinEsperar(velmor.claveUltimoEquipo(), idEquipo);
 
     // Only this load writes the team and its matches; `estado` belongs to the group's load too.
     Respuesta r = co_await pide(u"team", u"param_id_equipo=" + valorFormulario(idEquipo));

@@ -4,12 +4,27 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QPixmapCache>
 
 namespace {
 
 // An image is shown at most a window wide; no screen needs more pixels than this.
 constexpr int ladoMaximoFoto = 8192;
 constexpr int memoriaMaximaFotoMiB = 128;
+
+// The app's own images are PNGs: read as such, decoded once. Probing their format would load
+// every image plugin (the SVG and JPEG libraries with them) on the way to the first frame.
+QPixmap imagenPropia(const QString &nombre) {
+    const QString ruta = imagenes::ruta(nombre);
+    QPixmap imagen;
+    if (QPixmapCache::find(ruta, &imagen))
+        return imagen;
+    QImageReader lector(ruta, "png");
+    lector.setAutoDetectImageFormat(false);
+    imagen = QPixmap::fromImage(lector.read());
+    QPixmapCache::insert(ruta, imagen);
+    return imagen;
+}
 
 } // namespace
 
@@ -22,7 +37,7 @@ QPixmap ajusta(const QPixmap &original, QSize caja, qreal dpr) {
 }
 
 QPixmap imagenAjustada(const QString &nombre, QSize caja, qreal dpr) {
-    return ajusta(QPixmap(imagenes::ruta(nombre)), caja, dpr);
+    return ajusta(imagenPropia(nombre), caja, dpr);
 }
 
 QImage decodificaImagen(const QByteArray &bytes) {

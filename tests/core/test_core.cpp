@@ -20,6 +20,7 @@ private Q_SLOTS:
     void preferencias_brokenStore_failsAndKeepsFile_data();
     void preferencias_brokenStore_failsAndKeepsFile();
     void preferencias_unwritableFolder_writeFails();
+    void escribeSinEsperar_landsInOrderBeforeLaterCalls();
 };
 
 void TestCore::textoError_rendersByKind_data() {
@@ -141,6 +142,29 @@ void TestCore::preferencias_unwritableFolder_writeFails() {
     QVERIFY_THROWS_EXCEPTION(ErrorPreferencias,
                              preferencias::escribe(u"favoritos1057"_qs, QStringList{u"10"_qs}));
     QVERIFY(QFileInfo(tapon.fileName()).isFile());
+}
+
+void TestCore::escribeSinEsperar_landsInOrderBeforeLaterCalls() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // A file where the store's folder should be: the first write fails, quietly, and the ones
+    // after it still land.
+    QFile archivo(dir.filePath(u"archivo"_qs));
+    QVERIFY(archivo.open(QIODevice::WriteOnly));
+    archivo.close();
+    preferencias::fijaRuta(archivo.fileName() + u"/p.ini"_qs);
+    preferencias::escribeSinEsperar(u"k"_qs, u"perdido"_qs);
+
+    preferencias::fijaRuta(dir.filePath(u"p.ini"_qs));
+    for (int i = 1; i <= 30; ++i)
+        preferencias::escribeSinEsperar(u"k"_qs, QString::number(i));
+    QCOMPARE(preferencias::texto(u"k"_qs), u"30"_qs);
+
+    // A write waited for comes after the queued ones, whatever the pool thread is doing.
+    for (int i = 1; i <= 30; ++i)
+        preferencias::escribeSinEsperar(u"k"_qs, QString::number(i));
+    preferencias::escribe(u"k"_qs, u"ultimo"_qs);
+    QCOMPARE(preferencias::texto(u"k"_qs), u"ultimo"_qs);
 }
 
 QTEST_APPLESS_MAIN(TestCore)

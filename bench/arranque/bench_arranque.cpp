@@ -1,0 +1,86 @@
+// How long until the home page shows: the whole app as a process, from its start until the home
+// list (club loaded from the sample service) has painted its first frame, divided by a bare Qt
+// Widgets program that shows one label and quits after its first frame. Both offscreen, run
+// interleaved; medians.
+#include "medicion.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+// Wall time of one whole process in ms, or -1 when it did not end well.
+double ejecuta(const QString &programa, const QStringList &argumentos,
+               const QProcessEnvironment &entorno) {
+    QProcess proceso;
+    proceso.setProcessEnvironment(entorno);
+    QElapsedTimer reloj;
+    reloj.start();
+    proceso.start(programa, argumentos);
+    if (!proceso.waitForFinished(90000)) {
+        proceso.kill();
+        proceso.waitForFinished();
+        std::fprintf(stderr, "%s did not finish\n", qPrintable(programa));
+        return -1;
+    }
+    const double ms = double(reloj.nsecsElapsed()) / 1e6;
+    if (proceso.exitStatus() != QProcess::NormalExit || proceso.exitCode() != 0) {
+        std::fprintf(stderr, "%s ended with code %d:\n%s\n", qPrintable(programa),
+                     proceso.exitCode(), proceso.readAllStandardError().constData());
+        return -1;
+    }
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    const int veces = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 21;
+
+    medicion::HiloServicio servicio(24620, 0);
+    const std::optional<QString> base = servicio.arranca();
+    if (!base) {
+        std::fprintf(stderr, "no free port from 24620 on 127.0.0.1\n");
+        return 1;
+    }
+    // The app's preferences go to a place of this run, never to the user's.
+    QTemporaryDir hogar;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    entorno.insert(u"XDG_CONFIG_HOME"_qs, hogar.filePath(u"config"_qs));
+    entorno.insert(u"XDG_DATA_HOME"_qs, hogar.filePath(u"data"_qs));
+    entorno.insert(u"XDG_CACHE_HOME"_qs, hogar.filePath(u"cache"_qs));
+    entorno.insert(u"XDG_RUNTIME_DIR"_qs, hogar.path());
+
+    const QString programaApp = QStringLiteral(BENCH_APP);
+    const QString programaDesnudo = QStringLiteral(BENCH_ETIQUETA);
+    const QStringList argumentosApp = {u"--servicio"_qs, *base};
+    auto arranqueApp = [&] { return ejecuta(programaApp, argumentosApp, entorno); };
+    auto arranqueDesnudo = [&] { return ejecuta(programaDesnudo, {}, entorno); };
+
+    // Warm-up: both programs and their libraries in the page cache, the favourites written once.
+    if (arranqueApp() < 0 || arranqueDesnudo() < 0)
+        return 1;
+    QList<double> tiemposApp, tiemposDesnudos;
+    for (int i = 0; i < veces; ++i) {
+        // A B B A: neither side always goes first.
+        const bool appPrimero = i % 2 == 0;
+        const double a1 = appPrimero ? arranqueApp() : arranqueDesnudo();
+        const double a2 = appPrimero ? arranqueDesnudo() : arranqueApp();
+        if (a1 < 0 || a2 < 0)
+            return 1;
+        tiemposApp.append(appPrimero ? a1 : a2);
+        tiemposDesnudos.append(appPrimero ? a2 : a1);
+    }
+    const double mApp = medicion::mediana(tiemposApp),
+                 mDesnudo = medicion::mediana(tiemposDesnudos);
+    std::printf("P2 start-up ratio=%.3f app-median=%.1fms bare-median=%.1fms runs=%d "
+                "target<=1.5 load=%s\n",
+                mApp / mDesnudo, mApp, mDesnudo, veces, qPrintable(medicion::cargaMedia()));
+    return 0;
+}

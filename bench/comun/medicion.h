@@ -1,0 +1,105 @@
+#pragma once
+
+// Shared by the benchmark programs. Every figure is a ratio of two medians measured interleaved
+// in one run: the machine is shared, so absolute times are not comparable between runs.
+#include "generador.h"
+#include "servidor.h"
+
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QThread>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstdio>
+#include <future>
+#include <optional>
+
+namespace medicion {
+
+inline double mediana(QList<double> valores) {
+    if (valores.isEmpty())
+        return 0;
+    std::sort(valores.begin(), valores.end());
+    const qsizetype n = valores.size();
+    return n % 2 ? valores[n / 2] : (valores[n / 2 - 1] + valores[n / 2]) / 2;
+}
+
+// The one-minute load average, to say how busy the machine was while measuring.
+inline QString cargaMedia() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(f.readLine().split(' ').value(0));
+}
+
+// Peak resident set size of this process in kB (VmHWM), or -1.
+inline qint64 picoRssKb() {
+    // /proc files have no size: read them whole rather than to atEnd().
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &linea : f.readAll().split('\n'))
+        if (linea.startsWith("VmHWM:"))
+            return linea.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Drops the two notes the offscreen platform prints on every run (no runtime directory, no size
+// hints for windows); everything else still reaches standard error.
+inline void callaAvisosDePlataforma() {
+    static QtMessageHandler anterior = nullptr;
+    anterior = qInstallMessageHandler(
+        [](QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto) {
+            if (texto.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")) ||
+                texto.startsWith(QLatin1String("This plugin does not support")))
+                return;
+            anterior(tipo, contexto, texto);
+        });
+}
+
+// The sample service in a thread of its own, as it would be in a process of its own, on the
+// first free port of ten from `desde` (below the range handed out to outgoing connections).
+class HiloServicio final : public QThread {
+public:
+    HiloServicio(quint16 desde, int retrasoMs) : _desde(desde), _retrasoMs(retrasoMs) {}
+    ~HiloServicio() override {
+        quit();
+        wait();
+    }
+
+    // Starts it; the base address "http://127.0.0.1:<port>", or nothing when no port was free.
+    std::optional<QString> arranca() {
+        auto futuro = _puerto.get_future();
+        start();
+        const quint16 puerto = futuro.get();
+        if (!puerto)
+            return std::nullopt;
+        return QStringLiteral("http://127.0.0.1:") + QString::number(puerto);
+    }
+
+    // The season it serves; valid once arranca() has returned.
+    const muestra::Temporada &temporada() const { return *_temporada; }
+
+protected:
+    void run() override {
+        muestra::ServidorMuestra servidor(muestra::generaTemporada());
+        servidor.setRetrasoMs(_retrasoMs);
+        _temporada = &servidor.temporada();
+        quint16 puerto = 0;
+        for (quint16 p = _desde; p < _desde + 10 && !puerto; ++p)
+            puerto = servidor.escucha(p);
+        _puerto.set_value(puerto);
+        if (puerto)
+            exec();
+    }
+
+private:
+    quint16 _desde;
+    int _retrasoMs;
+    const muestra::Temporada *_temporada = nullptr;
+    std::promise<quint16> _puerto;
+};
+
+} // namespace medicion
