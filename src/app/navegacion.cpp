@@ -1,13 +1,10 @@
 #include "app/navegacion.h"
 
-#include "club/club.h"
 #include "club/paginaclub.h"
 #include "match/paginapartido.h"
-#include "widgets/barratitulo.h"
+#include "team/paginaequipo.h"
 
 #include <QCoreApplication>
-#include <QLabel>
-#include <QVBoxLayout>
 
 Navegacion::Navegacion() : _club(new PaginaClub) {
     _ventana.push(_club);
@@ -19,18 +16,20 @@ Navegacion::Navegacion() : _club(new PaginaClub) {
 }
 
 void Navegacion::abreEquipo() {
-    // Stand-in until the team page exists: names what was chosen.
-    auto *pagina = new QWidget;
-    auto *columna = new QVBoxLayout(pagina);
-    columna->setContentsMargins(0, 0, 0, 0);
-    auto *barra = new BarraTitulo(velmor.nombre, true, pagina);
-    barra->ponEscudo();
-    columna->addWidget(barra);
-    auto *texto = new QLabel(velmor.cmpnom, pagina);
-    texto->setAlignment(Qt::AlignCenter);
-    columna->addWidget(texto, 1);
-    connect(barra, &BarraTitulo::atras, this, [this] { _ventana.pop(); });
-    _ventana.push(pagina);
+    _ventana.push(nuevaPaginaEquipo());
+}
+
+PaginaEquipo *Navegacion::nuevaPaginaEquipo() {
+    auto *pagina = new PaginaEquipo;
+    connect(pagina, &PaginaEquipo::atras, this, [this, pagina] {
+        if (_ventana.paginaActual() == pagina)
+            _ventana.pop();
+    });
+    // Another team of the group takes this page's place: back still leads to the club page.
+    connect(pagina, &PaginaEquipo::abreEquipo, this,
+            [this] { _ventana.replaceTop(nuevaPaginaEquipo()); });
+    connect(pagina, &PaginaEquipo::abrePartido, this, &Navegacion::abrePartido);
+    return pagina;
 }
 
 void Navegacion::abrePartido() {

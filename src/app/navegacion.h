@@ -5,6 +5,7 @@
 #include <QObject>
 
 class PaginaClub;
+class PaginaEquipo;
 
 // Owns the window and decides where each page's requests lead.
 class Navegacion final : public QObject {
@@ -22,6 +23,7 @@ public Q_SLOTS:
 
 private:
     void abreEquipo();
+    PaginaEquipo *nuevaPaginaEquipo();
 
     Ventana _ventana;
     PaginaClub *_club;

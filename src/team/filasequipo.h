@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the team page shows, read by key from the shared records. A member that is missing or
+// not a text reads as an empty text: one odd entry never hides the rest of the page.
+
+// One side of a match line.
+struct LadoPartido {
+    QString nombre;
+    QString resultado;
+    // The page's own team: drawn in the highlight colour.
+    bool propio = false;
+};
+
+// A match of `partidos` (tab "Partidos") or `resultados` (tab "Jornada").
+struct FilaPartido {
+    // The entry itself: opening the match hands it over as it came.
+    QJsonObject entrada;
+    QString jornada;
+    QString fecha;
+    QString competicion;
+    QString idPartido;
+    LadoPartido local;
+    LadoPartido visitante;
+
+    // Only a date with a known kick-off time has ":"; the tab "Jornada" also refuses the match
+    // identifier "-1", which the tab "Partidos" does not look at.
+    bool tieneDetalles(bool rechazaSinId) const;
+    // The date line of the tab "Partidos".
+    QString subtituloPartidos() const;
+    // Whether the tab "Partidos" lists it: with two competitions or more, only the matches of
+    // the selected one (`nombreCompeticion`).
+    bool seLista(qsizetype competiciones, const QString &nombreCompeticion) const;
+};
+
+// `idEquipo` marks the page's own sides.
+FilaPartido filaPartido(const QJsonObject &entrada, const QString &idEquipo);
+QList<FilaPartido> filasPartido(const QJsonArray &lista, const QString &idEquipo);
+
+// A competition's name up to its first "-", without double quotes: what a match's
+// `nombre_competicion` must share with the selected competition.
+QString parteCompeticion(const QString &nombreCompeticion);
+
+// Where the tab "Partidos" jumps so that the last matchday is in view: given the `jornada` of
+// every entry of `partidos`, the group's `lastJor` and the list's maximum scroll extent, the
+// offset (i - 0.5) x (extent / entries) for the first entry i of matchday `lastJor`. Nothing
+// moves (no value) for an early matchday (4 or less), a `lastJor` that is no number, no such
+// entry or no entries at all.
+std::optional<double> saltoUltimaJornada(const QStringList &jornadas, const QString &lastJor,
+                                         double extensionMaxima);
+
+// A matchday of the matchday selector.
+struct FilaJornada {
+    QString jornada;
+    QString fecha;
+
+    QString etiqueta() const;
+};
+QList<FilaJornada> filasJornada(const QJsonArray &jornadas);
+
+// A standings row.
+struct FilaClasificacion {
+    QString idEquipo;
+    QString posicion;
+    QString nombre;
+    QString puntos;
+    QString jugados;
+    QString ganados;
+    QString perdidos;
+    QString golesFavor;
+    QString golesContra;
+    bool propio = false;
+};
+QList<FilaClasificacion> filasClasificacion(const QJsonArray &clasificacion,
+                                            const QString &idEquipo);
+
+// A top scorer.
+struct FilaGoleador {
+    QString posicion;
+    QString nombre;
+    QString equipo;
+    QString goles;
+    QString idJugador;
+};
+QList<FilaGoleador> filasGoleador(const QJsonArray &scorers);
+
+// A player or staff member of the squad.
+struct FilaPersona {
+    QString nombre;
+    QString idJugador;
+};
+QList<FilaPersona> filasPersona(const QJsonArray &miembros);
+
+// An entry of the competition selector.
+struct OpcionCompeticion {
+    QString idGrupo;
+    QString etiqueta;
+};
+// The part of `cmpnom` before its first "-"; over 22 characters, its first 18 and "...".
+QString etiquetaCompeticion(const QString &cmpnom);
+QList<OpcionCompeticion> opcionesCompeticion(const QJsonArray &competiciones);
+// The `cmpnom` of each competition, for the team's card.
+QStringList nombresCompeticion(const QJsonArray &competiciones);
+
+// One colour box of a kit: an ARGB colour and its width in logical pixels.
+struct MuestraColor {
+    quint32 argb = 0;
+    double ancho = 0;
+};
+// Width of all the boxes of one kit part together.
+inline constexpr double anchoMuestras = 16;
+// "#RRGGBB" parts split at "/": each part gives a box 16 / parts wide. A part that is empty or
+// not hexadecimal gives no box; the others keep their width.
+QList<MuestraColor> muestrasColor(const QString &colores);
+
+// A row of the kit table: label, colour text and description.
+struct FilaEquipacion {
+    QString etiqueta;
+    QString colores;
+    QString descripcion;
+};
+// Shirt, shorts and socks of the record's `team`; empty texts when it has none.
+QList<FilaEquipacion> filasEquipacion(const QJsonValue &team);

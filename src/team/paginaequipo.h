@@ -1,0 +1,95 @@
+#pragma once
+
+#include "team/equipo.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <memory>
+
+class ListaPulsable;
+class ModeloClasificacion;
+class ModeloGoleadores;
+class ModeloPartidos;
+class QComboBox;
+class QScrollBar;
+class QTabWidget;
+class QVBoxLayout;
+class TablaPulsable;
+class VistaFutura;
+struct FilaPartido;
+
+// The team page: one team in one competition group, in the tabs "Equipo", "Partidos", "Jornada"
+// and "Clasificación". It shows the team and group selected in `velmor` and reads `tuEquipo`
+// each time it draws; it opens nothing itself but says what the user asked for.
+class PaginaEquipo final : public QWidget {
+    Q_OBJECT
+public:
+    explicit PaginaEquipo(QWidget *parent = nullptr);
+
+    // The competition selector card; null when the team has fewer than two competitions.
+    QWidget *eligeCmp();
+    // Switches the page to another group of the same team.
+    void cambiaCmp(const QString &idGrupo);
+    // The colour boxes of one kit part (when it has any that can be read), then its
+    // description.
+    QList<QWidget *> colorEquipacion(const QString &colores, const QString &descripcion);
+    // Says, over `contexto`, that a match has no details yet.
+    void noPartido(QWidget *contexto);
+
+Q_SIGNALS:
+    // Back to the page below.
+    void atras();
+    // `tuEquipo`'s `partido` and `idPartido` hold the match to open.
+    void abrePartido();
+    // `velmor`'s selection holds another team of the group: this page gives way to its page.
+    void abreEquipo();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    // The page shows the newest load it started (its futureEquipo); earlier ones end unseen.
+    void sigueCarga(QCoro::Task<std::shared_ptr<Equipo>> carga);
+    void muestraEquipo();
+    void muestraFallo(const QString &texto);
+    void refresca();
+    void _handleTabSelection();
+
+    QWidget *creaCarga();
+    QWidget *creaDatos();
+    QWidget *creaPestanaEquipo();
+    QWidget *creaPestanaPartidos();
+    QWidget *creaPestanaJornada();
+    QWidget *creaPestanaClasificacion();
+    QWidget *creaTarjetaPersona(const QString &nombre, const QString &idJugador, bool esJugador);
+
+    void ponCompeticiones(QComboBox *selector);
+    void ponJornadas();
+    void eligePartido(const FilaPartido &fila, bool rechazaSinId);
+    void eligeJornada(const QString &jornada);
+    void pulsaClasificacion(int fila, int columna);
+
+    VistaFutura *_vista;
+    bool _iniciada = false;
+
+    // Parts of the data view, null until it exists and again once an error replaced it.
+    QTabWidget *_tabController = nullptr;
+    QScrollBar *_scrollController = nullptr;
+    struct Partes {
+        ListaPulsable *listaPartidos = nullptr;
+        ModeloPartidos *modeloPartidos = nullptr;
+        ModeloPartidos *modeloResultados = nullptr;
+        QComboBox *selectorJornada = nullptr;
+        QList<QComboBox *> selectoresCmp;
+        QVBoxLayout *huecoGrafica = nullptr;
+        QWidget *grafica = nullptr;
+        ModeloClasificacion *modeloClasificacion = nullptr;
+        TablaPulsable *tablaClasificacion = nullptr;
+        ModeloGoleadores *modeloGoleadores = nullptr;
+        TablaPulsable *tablaGoleadores = nullptr;
+    };
+    Partes _partes;
+};

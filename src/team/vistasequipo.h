@@ -1,0 +1,105 @@
+#pragma once
+
+#include "team/filasequipo.h"
+
+#include <QHeaderView>
+#include <QListView>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QWidget>
+
+// A list whose items open on a click, Enter or Space alike: pulsado() says which.
+class ListaPulsable final : public QListView {
+    Q_OBJECT
+public:
+    explicit ListaPulsable(QWidget *parent = nullptr);
+
+    // Lays the items out now rather than at the next event loop turn, so that the scroll range
+    // is right at once.
+    void disponAhora();
+
+Q_SIGNALS:
+    void pulsado(const QModelIndex &indice);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+};
+
+// A table that grows to show all its rows, scrolls sideways when narrower than its columns and
+// reports clicks, Enter and Space on a cell through pulsado().
+class TablaPulsable final : public QTableView {
+    Q_OBJECT
+public:
+    explicit TablaPulsable(QWidget *parent = nullptr);
+
+    // Fits the columns to their texts, with room between them, after the rows changed.
+    void ajustaColumnas();
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int ancho) const override;
+
+Q_SIGNALS:
+    void pulsado(const QModelIndex &indice);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+};
+
+// Paints a match card of ModeloPartidos: the matchday at the leading edge (tab "Partidos"), the
+// two match lines with the page's own side in the highlight colour, and the date under them.
+class DelegadoPartido final : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *p, const QStyleOptionViewItem &opcion,
+               const QModelIndex &indice) const override;
+    QSize sizeHint(const QStyleOptionViewItem &opcion, const QModelIndex &indice) const override;
+};
+
+// Draws a cell whose text has two lines (a scorer and his team) with the second line muted.
+class DelegadoDosLineas final : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *p, const QStyleOptionViewItem &opcion,
+               const QModelIndex &indice) const override;
+};
+
+// A table's header drawn from its model: background, font, colour and alignment of each heading,
+// and an optional icon centred in its section.
+class CabeceraTabla final : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit CabeceraTabla(QWidget *parent = nullptr);
+
+    // `icono` centred in a box of `caja` logical pixels in section `seccion`.
+    void ponIcono(int seccion, const QPixmap &icono, QSize caja);
+
+protected:
+    void paintSection(QPainter *p, const QRect &rect, int seccion) const override;
+
+private:
+    int _seccionIcono = -1;
+    QPixmap _icono;
+    QSize _caja;
+};
+
+// The colour boxes of one kit part, side by side after a margin of 1 and before one of 6.
+class MuestrasColor final : public QWidget {
+    Q_OBJECT
+public:
+    MuestrasColor(QList<MuestraColor> muestras, QWidget *parent = nullptr);
+
+    const QList<MuestraColor> &muestras() const { return _muestras; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    QList<MuestraColor> _muestras;
+};
