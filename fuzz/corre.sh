@@ -15,7 +15,7 @@ for objetivo in "$build"/fuzz/fuzz_*; do
     registro="$trabajo/registro.txt"
     QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "$objetivo" \
         -max_total_time="$segundos" -rss_limit_mb=4096 -print_final_stats=1 \
-        -artifact_prefix="$crashes/$nombre-" "$trabajo" "$aqui/corpus" >"$registro" 2>&1
+        -artifact_prefix="$crashes/$nombre-" "$trabajo" "$aqui/corpus/$nombre" >"$registro" 2>&1
     codigo=$?
     ejecuciones=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$registro" | grep -o '[0-9]*$')
     memoria=$(grep -o 'stat::peak_rss_mb: *[0-9]*' "$registro" | grep -o '[0-9]*$')

@@ -7,7 +7,19 @@
 
 #include <QJsonObject>
 
+#include <algorithm>
+
 Club velmor;
+
+namespace {
+
+bool idsLegibles(const QJsonArray &equipos) {
+    return std::all_of(equipos.begin(), equipos.end(), [](const QJsonValue &e) {
+        return e.toObject().value(QLatin1String("id_equipo")).isString();
+    });
+}
+
+} // namespace
 
 Club::Club() : nombreClub(ajustes::nombreClub()), idClub(ajustes::idClub()) {}
 
@@ -65,9 +77,10 @@ QCoro::Task<Club *> fetchClub() {
     club.estado = 1;
     if (club.setEquipos(respuesta.texto()))
         club.estado = 0;
-    // A body that is not a team list says nothing about which teams exist: the stored
-    // favourites are kept as they are.
-    if (club.estado != 0)
+    // A body that is not a team list says nothing about which teams exist, nor does one with a
+    // team whose identifier is no text (it could be any favourite): the stored favourites are
+    // then kept as they are.
+    if (club.estado != 0 || !idsLegibles(club.equipos))
         co_return &club;
 
     QStringList desaparecidos;

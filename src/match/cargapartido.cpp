@@ -18,21 +18,10 @@ QCoro::Task<Respuesta> pide(QStringView endpoint, const QString &cuerpo) {
     return postServer(direccionEndpoint(endpoint), cuerpo);
 }
 
-// The preview's object, its team names cleaned; `estado` tells whether it had a home team name.
-// Anything unreadable leaves `previa` empty and `estado` where it got to.
+// The preview, read in its charset; a body that is not leaves `previa` empty.
 void tomaPrevia(Partido &partido, const Respuesta &respuesta) {
     try {
-        const QJsonArray datos = json::listaDatos(respuesta.texto());
-        if (datos.isEmpty())
-            throw FormaInvalida{};
-        QJsonObject previa = json::objetoEn(datos, 0);
-        const QJsonValue local = previa.value(QLatin1String("nombre_local"));
-        partido.estado = local.isUndefined() || local.isNull() ? 1 : 0;
-        limpiaNombreEn(previa, QLatin1String("nombre_local"));
-        limpiaNombreEn(previa, QLatin1String("nombre_visitante"));
-        partido.previa = previa;
-    } catch (const FormaInvalida &) {
-        partido.previa = QJsonObject();
+        leePrevia(partido, respuesta.texto());
     } catch (const ErrorFormato &) {
         partido.previa = QJsonObject();
     }
@@ -63,24 +52,7 @@ QCoro::Task<> cargaActa(std::shared_ptr<Partido> partido, QString cuerpo) {
         co_return;
 
     try {
-        const QJsonArray datos = json::listaDatos(respuestaActa.texto());
-        if (datos.isEmpty())
-            throw FormaInvalida{};
-        const QJsonObject acta = json::objetoEn(datos, 0);
-        const QJsonValue idLocal = partido->previa.value(QLatin1String("id_local"));
-        if (!idLocal.isString())
-            throw FormaInvalida{};
-
-        const Alineaciones lados = reparteAlineacion(alineacion, idLocal.toString());
-        partido->titulares = lados.titulares;
-        partido->suplentes = lados.suplentes;
-        partido->tecnicos = lados.tecnicos;
-
-        const Incidencias incidencias = reparteIncidencias(acta, alineacion, idLocal.toString());
-        partido->goles = incidencias.goles;
-        partido->amonestaciones = incidencias.amonestaciones;
-        partido->sustituciones = incidencias.sustituciones;
-        partido->hayActa = true;
+        leeActa(*partido, alineacion, respuestaActa.texto());
     } catch (const FormaInvalida &) {
     } catch (const ErrorFormato &) {
     }

@@ -60,6 +60,43 @@ Alineaciones reparteAlineacion(QJsonArray &alineacion, const QString &idLocal) {
     return a;
 }
 
+void leePrevia(Partido &partido, const QString &texto) {
+    try {
+        const QJsonArray datos = json::listaDatos(texto);
+        if (datos.isEmpty())
+            throw FormaInvalida{};
+        QJsonObject previa = json::objetoEn(datos, 0);
+        const QJsonValue local = previa.value(QLatin1String("nombre_local"));
+        partido.estado = local.isUndefined() || local.isNull() ? 1 : 0;
+        limpiaNombreEn(previa, QLatin1String("nombre_local"));
+        limpiaNombreEn(previa, QLatin1String("nombre_visitante"));
+        partido.previa = previa;
+    } catch (const FormaInvalida &) {
+        partido.previa = QJsonObject();
+    }
+}
+
+void leeActa(Partido &partido, QJsonArray &alineacion, const QString &texto) {
+    const QJsonArray datos = json::listaDatos(texto);
+    if (datos.isEmpty())
+        throw FormaInvalida{};
+    const QJsonObject acta = json::objetoEn(datos, 0);
+    const QJsonValue idLocal = partido.previa.value(QLatin1String("id_local"));
+    if (!idLocal.isString())
+        throw FormaInvalida{};
+
+    const Alineaciones lados = reparteAlineacion(alineacion, idLocal.toString());
+    partido.titulares = lados.titulares;
+    partido.suplentes = lados.suplentes;
+    partido.tecnicos = lados.tecnicos;
+
+    const Incidencias incidencias = reparteIncidencias(acta, alineacion, idLocal.toString());
+    partido.goles = incidencias.goles;
+    partido.amonestaciones = incidencias.amonestaciones;
+    partido.sustituciones = incidencias.sustituciones;
+    partido.hayActa = true;
+}
+
 Incidencias reparteIncidencias(const QJsonObject &acta, const QJsonArray &alineacion,
                                const QString &idLocal) {
     const QJsonValue local(idLocal);

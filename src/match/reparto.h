@@ -13,6 +13,17 @@
 // Replaces the text at `clave` by its cleaned name; throws json::FormaInvalida when it is no text.
 void limpiaNombreEn(QJsonObject &entrada, QLatin1String clave);
 
+// Decodes the text of a `preview` reply into `partido.previa`, both team names cleaned; `estado`
+// becomes 1 when the home team name is absent or null, else 0. A reply that cannot be read so
+// leaves `previa` empty and `estado` where it got to.
+void leePrevia(Partido &partido, const QString &texto);
+
+// Splits the text of a `matchRecord` reply and the line-up `alineacion` (names cleaned in place)
+// into the six pairs of `partido`, by the preview's `id_local`, and sets `hayActa`. Throws
+// json::FormaInvalida, with `hayActa` unchanged, when the reply has no record object, `id_local`
+// is no text or the split fails; the pairs stored before the failure stay.
+void leeActa(Partido &partido, QJsonArray &alineacion, const QString &texto);
+
 struct Alineaciones {
     ParLados titulares;
     ParLados suplentes;

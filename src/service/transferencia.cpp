@@ -35,4 +35,10 @@ QCoro::Task<> esperaTransferencia(QNetworkReply *r, qint64 limite, QString demas
     if (r->error() == QNetworkReply::OperationCanceledError ||
         r->error() == QNetworkReply::TimeoutError)
         throw ErrorRed(QStringLiteral("El servidor no responde a tiempo"));
+    // A connection reset part-way through the body can end the reply without an error. Qt drops
+    // Content-Length from replies it inflates, so where it is left it counts the body's bytes.
+    bool conLargo = false;
+    const qint64 largo = r->rawHeader("Content-Length").toLongLong(&conLargo);
+    if (r->error() == QNetworkReply::NoError && conLargo && r->bytesAvailable() < largo)
+        throw ErrorRed(QStringLiteral("La respuesta del servidor llegó incompleta"));
 }

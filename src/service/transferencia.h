@@ -18,6 +18,7 @@ struct BorradoDiferido {
 
 // Awaits `respuesta` to its end under two guards: a body over `limite` bytes is aborted and
 // throws ErrorRed(`demasiadoGrande`); a reply still running after three transfer time-outs
-// (a server that trickles bytes) is aborted too. Aborts and time-outs throw ErrorRed.
+// (a server that trickles bytes) is aborted too. Aborts, time-outs and a body shorter than its
+// Content-Length throw ErrorRed.
 QCoro::Task<> esperaTransferencia(QNetworkReply *respuesta, qint64 limite, QString demasiadoGrande,
                                   int tiempoMaximoMs);

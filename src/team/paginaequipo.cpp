@@ -122,13 +122,20 @@ void PaginaEquipo::showEvent(QShowEvent *e) {
 }
 
 void PaginaEquipo::sigueCarga(QCoro::Task<std::shared_ptr<Equipo>> carga) {
-    // Errors come back as values, so that the page draws its own error view (with a way back).
-    _vista->sigue(capturar(std::move(carga)), [this](Resultado<std::shared_ptr<Equipo>> r) {
-        if (r.ok())
-            muestraEquipo();
-        else
-            muestraFallo(r.error);
-    });
+    const quint64 turno = ++_cargas;
+    QCoro::connect(capturar(std::move(carga)), this,
+                   [this, turno](const Resultado<std::shared_ptr<Equipo>> &r) {
+                       if (turno == _cargas) {
+                           if (r.ok())
+                               muestraEquipo();
+                           else
+                               muestraFallo(r.error);
+                       } else if (r.ok()) {
+                           // An older load can still write lists after the newest has ended (a
+                           // competition load overtaken by a matchday pick): drawn again.
+                           refresca();
+                       }
+                   });
 }
 
 QWidget *PaginaEquipo::creaCarga() {

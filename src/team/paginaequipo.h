@@ -51,7 +51,8 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    // The page shows the newest load it started (its futureEquipo); earlier ones end unseen.
+    // The page shows the outcome of the newest load it started (its futureEquipo); an earlier
+    // one that ends with the record only has the data view drawn again from it.
     void sigueCarga(QCoro::Task<std::shared_ptr<Equipo>> carga);
     void muestraEquipo();
     void muestraFallo(const QString &texto);
@@ -74,6 +75,7 @@ private:
 
     VistaFutura *_vista;
     bool _iniciada = false;
+    quint64 _cargas = 0;
 
     // Parts of the data view, null until it exists and again once an error replaced it.
     QTabWidget *_tabController = nullptr;

@@ -27,7 +27,7 @@ private Q_SLOTS:
     void fetchClub_nothingStored_writesEmptyList();
     void fetchClub_readsLastTeam();
     void fetchClub_notAnArray_keepsStoredFavourites();
-    void fetchClub_numericTeamId_neverMatchesAndLoads();
+    void fetchClub_teamIdNoText_loadsAndKeepsStoredFavourites();
     void fetchClub_failingWrite_failsAndKeepsTeams();
 
     void setEqp_selectsTeamAndGroup_data();
@@ -226,13 +226,19 @@ void TestClub::fetchClub_notAnArray_keepsStoredFavourites() {
     QCOMPARE(guardados(), (QStringList{"10", "11"}));
 }
 
-void TestClub::fetchClub_numericTeamId_neverMatchesAndLoads() {
-    guarda({QStringLiteral("7"), QStringLiteral("10")});
+// A team whose identifier comes as a number or null could be any stored favourite: the list
+// loads, and the favourites are neither pruned against it nor written back.
+void TestClub::fetchClub_teamIdNoText_loadsAndKeepsStoredFavourites() {
+    guarda({QStringLiteral("7"), QStringLiteral("10"), QStringLiteral("99")});
+    const QByteArray antes = contenido();
     _servidor->guion("/velmor/velmor.php", Guion::json(equiposIdNoTexto));
     const auto r = espera(fetchClub());
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(velmor.estado, 0);
-    QCOMPARE(velmor.favoritos, QStringList{QStringLiteral("10")});
+    QCOMPARE(velmor.equipos.size(), 3);
+    QCOMPARE(velmor.favoritos,
+             (QStringList{QStringLiteral("7"), QStringLiteral("10"), QStringLiteral("99")}));
+    QCOMPARE(contenido(), antes);
 }
 
 void TestClub::fetchClub_failingWrite_failsAndKeepsTeams() {

@@ -80,6 +80,9 @@ void TestImagenRemota::descarga_failures_throw_data() {
     Guion cortar;
     cortar.accion = Guion::Accion::Cortar;
     QTest::newRow("connection dropped") << cortar << "";
+    Guion reiniciar = imagen(QByteArray(4000, 'x'));
+    reiniciar.accion = Guion::Accion::Reiniciar;
+    QTest::newRow("connection reset mid-body") << reiniciar << "";
     Guion callar;
     callar.accion = Guion::Accion::Callar;
     QTest::newRow("silent server") << callar << "no responde a tiempo";

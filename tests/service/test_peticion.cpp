@@ -20,6 +20,8 @@ private Q_SLOTS:
     void post_anyHttpStatus_isAReply_data();
     void post_anyHttpStatus_isAReply();
     void post_truncatedBody_failsInTransport();
+    void post_resetMidBody_failsInTransport();
+    void post_gzipBody_arrivesWhole();
     void post_refusedConnection_failsWithText();
     void post_droppedConnection_failsWithText();
     void post_silentServer_timesOut();
@@ -180,6 +182,34 @@ void TestPeticion::post_truncatedBody_failsInTransport() {
     const auto r = espera(postServer(_servidor->url("/federacion/team"), "param_id_equipo=1"));
     QVERIFY(!r.ok());
     QVERIFY(!r.error.isEmpty());
+}
+
+void TestPeticion::post_resetMidBody_failsInTransport() {
+    // Half of the body, then a reset rather than an orderly close. Qt ends some of these replies
+    // as if they were whole, depending on when the reset arrives: tried many times over.
+    Guion g = Guion::json("{\"datos\":[{\"id_equipo\":\"1\",\"nombre\":\"Burnaleda CF\"}]}");
+    g.accion = Guion::Accion::Reiniciar;
+    _servidor->guion("/federacion/team", g);
+    for (int i = 0; i < 30; ++i) {
+        const auto r = espera(postServer(_servidor->url("/federacion/team"), "param_id_equipo=1"));
+        QVERIFY2(!r.ok(), r.ok() ? r.valor->cuerpo.constData() : "");
+        QVERIFY(!r.error.isEmpty());
+    }
+}
+
+void TestPeticion::post_gzipBody_arrivesWhole() {
+    // Declared length is that of the compressed bytes, which Qt inflates by itself.
+    const QByteArray texto = "{\"datos\":[{\"nombre\":\"" + QByteArray(3000, 'a') + "\"}]}";
+    QByteArray comprimido = qCompress(texto);
+    // qCompress gives zlib with a 4-byte size in front; gzip wants a gzip header and trailer,
+    // which the deflate body of zlib shares: "deflate" is the zlib stream itself.
+    comprimido.remove(0, 4);
+    Guion g = Guion::json(comprimido);
+    g.cabecerasExtra = {{"Content-Encoding", "deflate"}};
+    _servidor->guion("/federacion/team", g);
+    const auto r = espera(postServer(_servidor->url("/federacion/team"), "param_id_equipo=1"));
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.valor->cuerpo, texto);
 }
 
 void TestPeticion::post_refusedConnection_failsWithText() {

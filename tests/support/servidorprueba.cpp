@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <sys/socket.h>
+
 QByteArray PeticionRecibida::cabecera(QByteArrayView nombre) const {
     for (const auto &[clave, valor] : cabeceras)
         if (clave.compare(nombre, Qt::CaseInsensitive) == 0)
@@ -128,6 +130,7 @@ void ServidorPrueba::responder(QTcpSocket *socket, const Guion &g) {
     case Guion::Accion::Cortar:
         socket->abort();
         return;
+    case Guion::Accion::Reiniciar:
     case Guion::Accion::Responder:
         break;
     }
@@ -141,6 +144,21 @@ void ServidorPrueba::responder(QTcpSocket *socket, const Guion &g) {
     // A body cut short always ends with the connection, or the client would wait for the rest.
     const bool cerrar = !_mantener || largo != g.cuerpo.size();
     salida += cerrar ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
+    if (g.accion == Guion::Accion::Reiniciar) {
+        socket->write(salida + g.cuerpo.left(g.cuerpo.size() / 2));
+        socket->flush();
+        // Given a moment to reach the client; then closed with a zero linger time, which makes
+        // the kernel send a reset instead of an orderly end.
+        QPointer<QTcpSocket> s(socket);
+        QTimer::singleShot(20, this, [s] {
+            if (!s)
+                return;
+            const linger ahora{1, 0};
+            ::setsockopt(int(s->socketDescriptor()), SOL_SOCKET, SO_LINGER, &ahora, sizeof ahora);
+            s->abort();
+        });
+        return;
+    }
     salida += g.cuerpo;
     socket->write(salida);
     if (cerrar)

@@ -28,7 +28,7 @@ struct PeticionRecibida {
 
 // What the server answers to one request.
 struct Guion {
-    enum class Accion { Responder, Cortar, Callar };
+    enum class Accion { Responder, Cortar, Callar, Reiniciar };
 
     int estado = 200;
     // Sent as it stands; empty sends no Content-Type header at all.
@@ -36,7 +36,8 @@ struct Guion {
     QByteArray cuerpo;
     QList<QPair<QByteArray, QByteArray>> cabecerasExtra;
     int retrasoMs = 0;
-    // Cortar closes the connection without a reply; Callar never answers.
+    // Cortar closes the connection without a reply; Callar never answers; Reiniciar sends the
+    // headers and half of the body, then resets the connection (TCP RST).
     Accion accion = Accion::Responder;
     // Held until the test calls libera() with the request's number.
     bool retener = false;
@@ -67,6 +68,9 @@ public:
     void mantieneConexiones(bool mantener) { _mantener = mantener; }
 
     const QList<PeticionRecibida> &peticiones() const { return _peticiones; }
+    // Drops the record of past requests (long runs that measure their own memory); requests
+    // held meanwhile keep their numbers.
+    void olvidaPeticiones() { _peticiones.clear(); }
     QList<QByteArray> rutas() const;
     // Sends the held reply of request number `n` (index into peticiones()).
     void libera(int n);
