@@ -70,15 +70,17 @@ package: deps
 	cd build/package && cpack
 	@ls build/package/*.deb
 
-# The libFuzzer targets, built with clang under ASan+UBSan, each run for FUZZ_SECONDS; prints
-# executions, coverage and crashes per target. Crash inputs land in build/fuzz/crashes/.
+# The libFuzzer targets, built with clang under ASan+UBSan, each run for FUZZ_SECONDS (or until
+# FUZZ_RUNS executions, when set); prints executions, their rate, coverage and crashes per target.
+# Crash inputs land in build/fuzz/crashes/.
 FUZZ_SECONDS := 60
+FUZZ_RUNS :=
 fuzz:
 	@$(MAKE) --no-print-directory deps PACKAGES="cmake make clang-14 libfuzzer-14-dev qt6-base-dev qt6-httpserver-dev qcoro-qt6-dev"
 	CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DBURNALEDA_LIBFUZZER=ON -DBURNALEDA_SANITIZE=ON
 	cmake --build build/fuzz -j$(JOBS) --target fuzz_objetivos
-	fuzz/corre.sh build/fuzz $(FUZZ_SECONDS)
+	fuzz/corre.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_RUNS)
 
 format-check:
 	@command -v clang-format >/dev/null || { $(SUDO) apt-get update -qq && $(SUDO) apt-get install -y -qq clang-format; }

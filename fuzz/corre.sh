@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer target of BUILD_DIR for SECONDS each from its seed corpus and prints one
-# line per target: executions, coverage edges, peak memory and crashes.
-#   corre.sh BUILD_DIR SECONDS
+# Runs every libFuzzer target of BUILD_DIR for SECONDS each (or until RUNS executions, when given)
+# from its seed corpus and prints one line per target: executions, executions per second,
+# coverage edges, peak memory and crashes.
+#   corre.sh BUILD_DIR SECONDS [RUNS]
 set -uo pipefail
-build=$1 segundos=$2
+build=$1 segundos=$2 ejecutar=${3:-}
 aqui=$(cd "$(dirname "$0")" && pwd)
 crashes="$build/crashes"
 mkdir -p "$crashes"
@@ -13,15 +14,19 @@ for objetivo in "$build"/fuzz/fuzz_*; do
     nombre=$(basename "$objetivo")
     trabajo=$(mktemp -d)
     registro="$trabajo/registro.txt"
+    inicio=$(date +%s)
     QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "$objetivo" \
-        -max_total_time="$segundos" -rss_limit_mb=4096 -print_final_stats=1 \
+        -max_total_time="$segundos" ${ejecutar:+-runs="$ejecutar"} -rss_limit_mb=4096 \
+        -print_final_stats=1 \
         -artifact_prefix="$crashes/$nombre-" "$trabajo" "$aqui/corpus/$nombre" >"$registro" 2>&1
     codigo=$?
+    duracion=$(( $(date +%s) - inicio ))
     ejecuciones=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$registro" | grep -o '[0-9]*$')
     memoria=$(grep -o 'stat::peak_rss_mb: *[0-9]*' "$registro" | grep -o '[0-9]*$')
     cobertura=$(grep -oE 'cov: [0-9]+' "$registro" | tail -1 | grep -oE '[0-9]+')
     caidas=$(find "$crashes" -name "$nombre-*" | wc -l)
-    echo "$nombre executions=${ejecuciones:-?} edges=${cobertura:-?} peak-rss=${memoria:-?}MB crashes=$caidas exit=$codigo"
+    ritmo=$(( ${ejecuciones:-0} / (duracion > 0 ? duracion : 1) ))
+    echo "$nombre executions=${ejecuciones:-?} seconds=$duracion per-second=$ritmo edges=${cobertura:-?} peak-rss=${memoria:-?}MB crashes=$caidas exit=$codigo"
     if [ "$codigo" -ne 0 ]; then
         fallos=$((fallos + 1))
         tail -40 "$registro"

@@ -1,7 +1,7 @@
 // The position chart's geometry from arbitrary `progreso` lists and window sizes. The input is a
 // window width and height (two 16-bit numbers), the selected matchday up to the first newline,
-// then a teamClassification reply; the same bytes also give a list of their own, two bytes per
-// matchday and two per position. The geometry must stay finite and never crash or spin.
+// then a teamClassification reply; the same bytes also give a list of their own. The geometry
+// must stay finite and never crash or spin.
 #include "team/equipo.h"
 #include "team/evolucion.h"
 
@@ -35,11 +35,11 @@ void compruebaFinito(const DibujoEvolucion &d) {
         std::abort();
 }
 
+// As the chart card draws it: a box of ladoEvolucion for the window, 0.8 as high as wide.
 void dibuja(const QJsonArray &progreso, QSizeF ventana, const QString &jornada) {
     const Serie serie = serieProgreso(progreso);
     const double lado = ladoEvolucion(ventana);
     compruebaFinito(dibujaEvolucion(serie, QSizeF(lado, lado * 0.8), jornada, mide));
-    compruebaFinito(dibujaEvolucion(serie, ventana, jornada, mide));
     describeEvolucion(serie, jornada);
 }
 
@@ -63,17 +63,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t tamano) {
     equipo.setProgreso(QString::fromUtf8(cuerpo));
     dibuja(equipo.progreso, ventana, jornada);
 
-    // Values around the accepted range (0 to 999) and beyond it, and texts that are no numbers.
+    // A season's worth of matchdays and positions, two bytes each; a byte 0xFF takes the next
+    // two as a value around or beyond the accepted range (0 to 999), and 0xFE gives a text that
+    // is no number.
     QJsonArray lista;
-    for (qsizetype i = 0; i + 3 < cuerpo.size() && lista.size() < 200; i += 4) {
-        const auto *p = reinterpret_cast<const uint8_t *>(cuerpo.constData() + i);
-        const int j = std::abs(int(numero(p))) % 1100;
-        const int q = std::abs(int(numero(p + 2))) % 1100;
-        QJsonObject o{{QStringLiteral("jornada"), QString::number(j)},
-                      {QStringLiteral("posicion"), QString::number(q)}};
-        if (p[0] == 0xFF)
-            o.insert(QStringLiteral("jornada"), QStringLiteral("x"));
-        lista.append(o);
+    const auto *b = reinterpret_cast<const uint8_t *>(cuerpo.constData());
+    const qsizetype n = cuerpo.size();
+    const auto valor = [&](qsizetype &i) -> QString {
+        if (i >= n)
+            return {};
+        if (b[i] == 0xFF && i + 2 < n) {
+            const int v = std::abs(int(numero(b + i + 1))) % 1100;
+            i += 3;
+            return QString::number(v);
+        }
+        if (b[i] == 0xFE) {
+            ++i;
+            return QStringLiteral("x");
+        }
+        return QString::number(b[i++] % 64);
+    };
+    for (qsizetype i = 0; i < n && lista.size() < 64;) {
+        const QString j = valor(i);
+        const QString p = valor(i);
+        lista.append(QJsonObject{{QStringLiteral("jornada"), j}, {QStringLiteral("posicion"), p}});
     }
     dibuja(lista, ventana, jornada);
     return 0;
