@@ -540,8 +540,8 @@ void TestPaginaEquipo::controls_haveAccessibleNames() {
         // The tab bar's tabs are named by their labels.
         if (w->inherits("QTabBar") || w->inherits("QTabWidget"))
             continue;
-        QVERIFY2(!nombre.isEmpty(),
-                 qPrintable(w->metaObject()->className() + u' ' + w->objectName()));
+        QVERIFY2(!nombre.isEmpty(), qPrintable(QString::fromLatin1(w->metaObject()->className()) +
+                                               u' ' + w->objectName()));
     }
     QVERIFY(controles > 10);
 
@@ -1061,6 +1061,9 @@ void TestPaginaEquipo::standings_tapOnNameReplacesPage() {
     QTRY_VERIFY(ventana.paginaActual()->findChild<QTabWidget *>(u"pestanas"_qs));
     QCOMPARE(enviadas(antes).first(), u"team param_id_equipo=8"_qs);
     QCOMPARE(tuEquipo->idEquipo, u"8"_qs);
+    // A team from outside the club: the selector offers the competitions the club record holds.
+    QCOMPARE(ventana.paginaActual()->findChildren<QComboBox *>(u"selectorCompeticion"_qs).size(),
+             3);
 
     // Back returns to the club page.
     QTest::mouseClick(ventana.paginaActual()->findChild<QToolButton *>(u"botonAtras"_qs),
