@@ -98,24 +98,25 @@ struct Peticion {
     int vez;              // which request to that endpoint, counting from the page's opening
     Pagina pagina;
     const char *anterior; // the request answered just before it; none for a page's first
+    int pestana;          // the team page's tab that shows its reply; -1: every tab
 };
 
 // The team page loads team .. scorers; picking a matchday then asks for results again.
 const Peticion peticiones[] = {
-    {"club", "club", 1, Pagina::Club, ""},
-    {"team", "team", 1, Pagina::Equipo, ""},
-    {"teamTrajectory", "teamTrajectory", 1, Pagina::Equipo, "team"},
-    {"teamClassification", "teamClassification", 1, Pagina::Equipo, "teamTrajectory"},
-    {"classification", "classification", 1, Pagina::Equipo, "teamClassification"},
-    {"lastMatchDay", "lastMatchDay", 1, Pagina::Equipo, "classification"},
-    {"results", "results", 1, Pagina::Equipo, "lastMatchDay"},
-    {"matchDayDates", "matchDayDates", 1, Pagina::Equipo, "results"},
-    {"scorers", "scorers", 1, Pagina::Equipo, "matchDayDates"},
-    {"results (matchday picked)", "results", 2, Pagina::Jornada, "scorers"},
-    {"preview", "preview", 1, Pagina::Partido, ""},
-    {"lineUp", "lineUp", 1, Pagina::Partido, "preview"},
-    {"matchRecord", "matchRecord", 1, Pagina::Partido, "lineUp"},
-    {"player2", "player2", 1, Pagina::Persona, ""},
+    {"club", "club", 1, Pagina::Club, "", -1},
+    {"team", "team", 1, Pagina::Equipo, "", 0},
+    {"teamTrajectory", "teamTrajectory", 1, Pagina::Equipo, "team", 1},
+    {"teamClassification", "teamClassification", 1, Pagina::Equipo, "teamTrajectory", 3},
+    {"classification", "classification", 1, Pagina::Equipo, "teamClassification", 3},
+    {"lastMatchDay", "lastMatchDay", 1, Pagina::Equipo, "classification", -1},
+    {"results", "results", 1, Pagina::Equipo, "lastMatchDay", 2},
+    {"matchDayDates", "matchDayDates", 1, Pagina::Equipo, "results", 2},
+    {"scorers", "scorers", 1, Pagina::Equipo, "matchDayDates", 3},
+    {"results (matchday picked)", "results", 2, Pagina::Jornada, "scorers", 2},
+    {"preview", "preview", 1, Pagina::Partido, "", -1},
+    {"lineUp", "lineUp", 1, Pagina::Partido, "preview", -1},
+    {"matchRecord", "matchRecord", 1, Pagina::Partido, "lineUp", -1},
+    {"player2", "player2", 1, Pagina::Persona, "", -1},
 };
 
 // What a page ends showing:
@@ -280,6 +281,12 @@ QJsonValue sustituye(const QJsonValue &raiz, QStringView ruta, const QJsonValue 
     return o;
 }
 
+// 20 MB of valid JSON, made once.
+const QByteArray &cuerpoEnorme() {
+    static const QByteArray cuerpo = "{\"datos\":[" + QByteArray(20 * 1024 * 1024, ' ') + "]}";
+    return cuerpo;
+}
+
 QByteArray pngPequeno() {
     QImage imagen(8, 8, QImage::Format_RGB32);
     imagen.fill(Qt::darkGreen);
@@ -436,7 +443,7 @@ Guion TestFallos::conFallo(const PeticionRecibida &p, QByteArray cuerpo) const {
                    "<b>/var/www/velmor/velmor.php</b> on line <b>3</b><br />\n";
         break;
     case Fallo::Enorme:
-        g.cuerpo = "{\"datos\":[" + QByteArray(20 * 1024 * 1024, ' ') + "]}";
+        g.cuerpo = cuerpoEnorme();
         break;
     case Fallo::Redireccion:
         g.estado = 302;
@@ -509,6 +516,9 @@ void TestFallos::everyRequestUnderEveryFault_endsAsStated() {
     }
     QVERIFY2(coincide(visto, esperado),
              qPrintable(u"shows \""_qs + visto + u"\", expected \""_qs + esperado + u'"'));
+    // The request met its fault: the test server saw it, or, refused, never did.
+    const bool llego = _vistas.value(QLatin1String(_peticion->endpoint)) >= _peticion->vez;
+    QCOMPARE(llego, _fallo != Fallo::Rechazada);
     QCOMPARE(preferencias::lista(velmor.claveFavoritos()), favoritos);
 }
 
@@ -560,8 +570,11 @@ QString TestFallos::equipo(bool eligeJornada) {
     auto *pestanas = visible<QTabWidget>(pagina.get(), u"pestanas"_qs);
     if (!pestanas)
         return u"nothing known"_qs;
-    // Every tab drawn, with whatever the record holds.
+    // Every tab drawn with whatever the record holds; for a member of the wrong type, the tab
+    // that shows its reply.
     for (int i = 0; i < pestanas->count(); ++i) {
+        if (_fallo == Fallo::Tipo && _peticion->pestana >= 0 && i != _peticion->pestana)
+            continue;
         pestanas->setCurrentIndex(i);
         pestanas->currentWidget()->grab();
     }
