@@ -72,24 +72,10 @@ QVariant ModeloPartidos::data(const QModelIndex &indice, int rol) const {
     }
 }
 
-void ModeloClasificacion::ponFilas(QList<FilaClasificacion> filas) {
-    beginResetModel();
-    _filas = std::move(filas);
-    endResetModel();
-}
-
-int ModeloClasificacion::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : int(_filas.size());
-}
-
-int ModeloClasificacion::columnCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : Columnas;
-}
-
 QVariant ModeloClasificacion::data(const QModelIndex &indice, int rol) const {
-    if (!checkIndex(indice, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!valido(indice))
         return {};
-    const FilaClasificacion &f = _filas.at(indice.row());
+    const FilaClasificacion &f = fila(indice.row());
     switch (rol) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
@@ -167,24 +153,10 @@ QVariant ModeloClasificacion::headerData(int seccion, Qt::Orientation orientacio
     }
 }
 
-void ModeloGoleadores::ponFilas(QList<FilaGoleador> filas) {
-    beginResetModel();
-    _filas = std::move(filas);
-    endResetModel();
-}
-
-int ModeloGoleadores::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : int(_filas.size());
-}
-
-int ModeloGoleadores::columnCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : Columnas;
-}
-
 QVariant ModeloGoleadores::data(const QModelIndex &indice, int rol) const {
-    if (!checkIndex(indice, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!valido(indice))
         return {};
-    const FilaGoleador &f = _filas.at(indice.row());
+    const FilaGoleador &f = fila(indice.row());
     switch (rol) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:

@@ -37,43 +37,58 @@ private:
     QString _lastJor;
 };
 
+// A table of one row type with a fixed number of columns: the rows are replaced whole.
+template <typename Fila> class ModeloFilas : public QAbstractTableModel {
+public:
+    explicit ModeloFilas(int columnas, QObject *parent = nullptr)
+        : QAbstractTableModel(parent), _columnas(columnas) {}
+
+    void ponFilas(QList<Fila> filas) {
+        beginResetModel();
+        _filas = std::move(filas);
+        endResetModel();
+    }
+    const Fila &fila(int i) const { return _filas.at(i); }
+
+    int rowCount(const QModelIndex &parent = {}) const override {
+        return parent.isValid() ? 0 : int(_filas.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override {
+        return parent.isValid() ? 0 : _columnas;
+    }
+
+protected:
+    bool valido(const QModelIndex &indice) const {
+        return checkIndex(indice,
+                          CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid);
+    }
+
+private:
+    int _columnas;
+    QList<Fila> _filas;
+};
+
 // The standings: position, team, points, played, won, lost, goals for and against. The own
 // team's row is in the highlight colour; the others alternate two greys.
-class ModeloClasificacion final : public QAbstractTableModel {
+class ModeloClasificacion final : public ModeloFilas<FilaClasificacion> {
     Q_OBJECT
 public:
     enum Columna { Posicion, Nombre, Puntos, Jugados, Ganados, Perdidos, Favor, Contra, Columnas };
 
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit ModeloClasificacion(QObject *parent = nullptr) : ModeloFilas(Columnas, parent) {}
 
-    void ponFilas(QList<FilaClasificacion> filas);
-    const FilaClasificacion &fila(int i) const { return _filas.at(i); }
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &indice, int rol) const override;
     QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override;
-
-private:
-    QList<FilaClasificacion> _filas;
 };
 
 // The top scorers: position, player with team, goals.
-class ModeloGoleadores final : public QAbstractTableModel {
+class ModeloGoleadores final : public ModeloFilas<FilaGoleador> {
     Q_OBJECT
 public:
     enum Columna { Posicion, Jugador, Goles, Columnas };
 
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit ModeloGoleadores(QObject *parent = nullptr) : ModeloFilas(Columnas, parent) {}
 
-    void ponFilas(QList<FilaGoleador> filas);
-    const FilaGoleador &fila(int i) const { return _filas.at(i); }
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &indice, int rol) const override;
     QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override;
-
-private:
-    QList<FilaGoleador> _filas;
 };
