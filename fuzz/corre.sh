@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of BUILD_DIR for SECONDS each (or until RUNS executions, when given)
 # from its seed corpus and prints one line per target: executions, executions per second,
-# coverage edges, peak memory and crashes.
+# coverage edges, peak memory and crashes. What a run finds is kept in BUILD_DIR/corpus/<target>/, so
+# the next run starts from it; `<target> -merge=1 fuzz/corpus/<target> BUILD_DIR/corpus/<target>`
+# copies into the seed corpus only the inputs that reach code the seeds do not.
 #   corre.sh BUILD_DIR SECONDS [RUNS]
 set -uo pipefail
 build=$1 segundos=$2 ejecutar=${3:-}
@@ -12,8 +14,9 @@ fallos=0
 for objetivo in "$build"/fuzz/fuzz_*; do
     [ -f "$objetivo" ] && [ -x "$objetivo" ] || continue
     nombre=$(basename "$objetivo")
-    trabajo=$(mktemp -d)
-    registro="$trabajo/registro.txt"
+    trabajo="$build/corpus/$nombre"
+    mkdir -p "$trabajo"
+    registro="$build/$nombre.log"
     inicio=$(date +%s)
     QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "$objetivo" \
         -max_total_time="$segundos" ${ejecutar:+-runs="$ejecutar"} -rss_limit_mb=4096 \
@@ -31,6 +34,5 @@ for objetivo in "$build"/fuzz/fuzz_*; do
         fallos=$((fallos + 1))
         tail -40 "$registro"
     fi
-    rm -rf "$trabajo"
 done
 exit $((fallos > 0))
