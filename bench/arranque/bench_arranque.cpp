@@ -40,7 +40,7 @@ double ejecuta(const QString &programa, const QStringList &argumentos,
 
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
-    const int veces = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 21;
+    const int veces = medicion::rondas(argc, argv, 21);
 
     medicion::HiloServicio servicio(24620, 0);
     const std::optional<QString> base = servicio.arranca();
@@ -66,19 +66,10 @@ int main(int argc, char *argv[]) {
     // Warm-up: both programs and their libraries in the page cache, the favourites written once.
     if (arranqueApp() < 0 || arranqueDesnudo() < 0)
         return 1;
-    QList<double> tiemposApp, tiemposDesnudos;
-    for (int i = 0; i < veces; ++i) {
-        // A B B A: neither side always goes first.
-        const bool appPrimero = i % 2 == 0;
-        const double a1 = appPrimero ? arranqueApp() : arranqueDesnudo();
-        const double a2 = appPrimero ? arranqueDesnudo() : arranqueApp();
-        if (a1 < 0 || a2 < 0)
-            return 1;
-        tiemposApp.append(appPrimero ? a1 : a2);
-        tiemposDesnudos.append(appPrimero ? a2 : a1);
-    }
-    const double mApp = medicion::mediana(tiemposApp),
-                 mDesnudo = medicion::mediana(tiemposDesnudos);
+    const auto medianas = medicion::alternadas(veces, arranqueApp, arranqueDesnudo);
+    if (!medianas)
+        return 1;
+    const double mApp = medianas->a, mDesnudo = medianas->b;
     std::printf("P2 start-up ratio=%.3f app-median=%.1fms bare-median=%.1fms runs=%d "
                 "target<=1.5 load=%s\n",
                 mApp / mDesnudo, mApp, mDesnudo, veces, qPrintable(medicion::cargaMedia()));

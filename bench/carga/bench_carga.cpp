@@ -72,7 +72,7 @@ double cargaDesnuda(const QString &base, const QList<Peticion> &peticiones) {
 
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
-    const int veces = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 25;
+    const int veces = medicion::rondas(argc, argv, 25);
 
     QTemporaryDir preferenciasTemporales;
     preferencias::fijaRuta(preferenciasTemporales.filePath(QStringLiteral("preferencias.ini")));
@@ -108,19 +108,11 @@ int main(int argc, char *argv[]) {
     if (cargaDesnuda(*base, peticiones) < 0)
         return 1;
 
-    QList<double> tiemposApp, tiemposDesnudos;
-    for (int i = 0; i < veces; ++i) {
-        // A B B A: neither side always goes first.
-        const bool appPrimero = i % 2 == 0;
-        const double a1 = appPrimero ? cargaApp() : cargaDesnuda(*base, peticiones);
-        const double a2 = appPrimero ? cargaDesnuda(*base, peticiones) : cargaApp();
-        if (a1 < 0 || a2 < 0)
-            return 1;
-        tiemposApp.append(appPrimero ? a1 : a2);
-        tiemposDesnudos.append(appPrimero ? a2 : a1);
-    }
-    const double mApp = medicion::mediana(tiemposApp),
-                 mDesnuda = medicion::mediana(tiemposDesnudos);
+    const auto medianas =
+        medicion::alternadas(veces, cargaApp, [&] { return cargaDesnuda(*base, peticiones); });
+    if (!medianas)
+        return 1;
+    const double mApp = medianas->a, mDesnuda = medianas->b;
     std::printf("P1 load-overhead ratio=%.3f app-median=%.1fms bare-median=%.1fms runs=%d "
                 "delay=%dms target<=1.02 load=%s\n",
                 mApp / mDesnuda, mApp, mDesnuda, veces, retrasoMs,

@@ -5,6 +5,7 @@
 #include "generador.h"
 #include "servidor.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QList>
 #include <QString>
@@ -24,6 +25,31 @@ inline double mediana(QList<double> valores) {
     std::sort(valores.begin(), valores.end());
     const qsizetype n = valores.size();
     return n % 2 ? valores[n / 2] : (valores[n / 2 - 1] + valores[n / 2]) / 2;
+}
+
+// The rounds a program runs: the number it was started with, or its default.
+inline int rondas(int argc, char **argv, int porDefecto) {
+    return argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : porDefecto;
+}
+
+// The medians of the two sides of a figure, measured in turns A B B A so that neither side
+// always goes first; none when a side failed (returned a negative time).
+struct Medianas {
+    double a, b;
+};
+template <typename LadoA, typename LadoB>
+std::optional<Medianas> alternadas(int veces, LadoA ladoA, LadoB ladoB) {
+    QList<double> tiemposA, tiemposB;
+    for (int i = 0; i < veces; ++i) {
+        const bool aPrimero = i % 2 == 0;
+        const double t1 = aPrimero ? ladoA() : ladoB();
+        const double t2 = aPrimero ? ladoB() : ladoA();
+        if (t1 < 0 || t2 < 0)
+            return std::nullopt;
+        tiemposA.append(aPrimero ? t1 : t2);
+        tiemposB.append(aPrimero ? t2 : t1);
+    }
+    return Medianas{mediana(tiemposA), mediana(tiemposB)};
 }
 
 // The one-minute load average, to say how busy the machine was while measuring.

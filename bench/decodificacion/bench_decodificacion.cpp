@@ -49,7 +49,7 @@ QByteArray respuestaGrande() {
 
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
-    const int veces = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 21;
+    const int veces = medicion::rondas(argc, argv, 21);
 
     const QByteArray cuerpo = respuestaGrande();
     const qsizetype elementos =
@@ -81,19 +81,10 @@ int main(int argc, char *argv[]) {
 
     if (setter() < 0 || lector() < 0)
         return 1;
-    QList<double> tiemposSetter, tiemposLector;
-    for (int i = 0; i < veces; ++i) {
-        // A B B A: neither side always goes first.
-        const bool setterPrimero = i % 2 == 0;
-        const double a1 = setterPrimero ? setter() : lector();
-        const double a2 = setterPrimero ? lector() : setter();
-        if (a1 < 0 || a2 < 0)
-            return 1;
-        tiemposSetter.append(setterPrimero ? a1 : a2);
-        tiemposLector.append(setterPrimero ? a2 : a1);
-    }
-    const double mSetter = medicion::mediana(tiemposSetter),
-                 mLector = medicion::mediana(tiemposLector);
+    const auto medianas = medicion::alternadas(veces, setter, lector);
+    if (!medianas)
+        return 1;
+    const double mSetter = medianas->a, mLector = medianas->b;
     std::printf("P5 decoding ratio=%.3f setter-median=%.1fms fromJson-median=%.1fms runs=%d "
                 "reply=%.1fMB matches=%lld to-text=%.1fms target<=1.5 load=%s\n",
                 mSetter / mLector, mSetter, mLector, veces, double(cuerpo.size()) / 1048576.0,

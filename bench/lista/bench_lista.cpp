@@ -160,7 +160,7 @@ int main(int argc, char *argv[]) {
     medicion::callaAvisosDePlataforma();
     QApplication app(argc, argv);
     aplicaTema(app);
-    const int veces = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 21;
+    const int veces = medicion::rondas(argc, argv, 21);
 
     const muestra::Temporada temporada = muestra::generaTemporada();
     const Registro registro(temporada);

@@ -188,7 +188,7 @@ int main(int argc, char *argv[]) {
                         QString::fromLocal8Bit(argv[4])});
 
     QCoreApplication app(argc, argv);
-    const int veces = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 5;
+    const int veces = medicion::rondas(argc, argv, 5);
     medicion::HiloServicio servicio(24630, 0);
     const std::optional<QString> base = servicio.arranca();
     if (!base) {
