@@ -1,5 +1,6 @@
 #include "people/dialogojugador.h"
 
+#include "core/reloj.h"
 #include "core/resultado.h"
 #include "people/jugador.h"
 #include "service/imagenremota.h"
@@ -246,8 +247,7 @@ void showStaff(QWidget *pagina, const QString &idJugador, bool esJugador) {
         pagina, esJugador ? QStringLiteral("Jugador") : QStringLiteral("Técnico"), vista);
     // The view is gone when the dialog closed first; the load then ends unseen.
     vista->sigue(std::move(carga), [vista](const Jugador &jugador) {
-        vista->fijaDatos(
-            tarjetaJugador(jugador, vista->window()->size(), QDateTime::currentDateTime()));
+        vista->fijaDatos(tarjetaJugador(jugador, vista->window()->size(), reloj::ahora()));
         vista->muestraDatos();
     });
     dialogo->abre();

@@ -1,6 +1,8 @@
 #include "core/errores.h"
 #include "core/json.h"
 #include "core/preferencias.h"
+#include "core/reloj.h"
+#include "zonaprueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,9 @@
 class TestCore : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
     void textoError_rendersByKind_data();
     void textoError_rendersByKind();
     void listaDatos_acceptsOnlyObjectWithList_data();
@@ -21,7 +26,20 @@ private Q_SLOTS:
     void preferencias_brokenStore_failsAndKeepsFile();
     void preferencias_unwritableFolder_writeFails();
     void escribeSinEsperar_landsInOrderBeforeLaterCalls();
+
+    void reloj_fixed_readsTheInstantInItsZone_data();
+    void reloj_fixed_readsTheInstantInItsZone();
+    void reloj_running_followsTheSystem();
 };
+
+void TestCore::initTestCase() {
+    const QString problema = zonaNoVigente();
+    QVERIFY2(problema.isEmpty(), qPrintable(problema));
+}
+
+void TestCore::cleanup() {
+    reloj::fija({});
+}
 
 void TestCore::textoError_rendersByKind_data() {
     QTest::addColumn<QString>("texto");
@@ -165,6 +183,77 @@ void TestCore::escribeSinEsperar_landsInOrderBeforeLaterCalls() {
         preferencias::escribeSinEsperar(u"k"_qs, QString::number(i));
     preferencias::escribe(u"k"_qs, u"ultimo"_qs);
     QCOMPARE(preferencias::texto(u"k"_qs), u"ultimo"_qs);
+}
+
+void TestCore::reloj_fixed_readsTheInstantInItsZone_data() {
+    QTest::addColumn<QDateTime>("instante");
+    QTest::addColumn<QByteArray>("zona");
+    QTest::addColumn<QDateTime>("visto"); // date and time on the zone's clock
+    QTest::addColumn<int>("desfase");
+    const auto utc = [](int d, int m, int a, int h, int min, int s) {
+        return QDateTime(QDate(a, m, d), QTime(h, min, s), QTimeZone::utc());
+    };
+    const auto reloj = [](int d, int m, int a, int h, int min, int s) {
+        return QDateTime(QDate(a, m, d), QTime(h, min, s));
+    };
+    // Madrid's clock jumps from 02:00 to 03:00 at 01:00 UTC on 31 March 2024, and goes back
+    // from 03:00 to 02:00 at 01:00 UTC on 27 October 2024.
+    QTest::newRow("before the spring change")
+        << utc(31, 3, 2024, 0, 59, 59) << QByteArray("Europe/Madrid")
+        << reloj(31, 3, 2024, 1, 59, 59) << 3600;
+    QTest::newRow("after the spring change")
+        << utc(31, 3, 2024, 1, 0, 0) << QByteArray("Europe/Madrid") << reloj(31, 3, 2024, 3, 0, 0)
+        << 7200;
+    QTest::newRow("before the autumn change")
+        << utc(27, 10, 2024, 0, 59, 59) << QByteArray("Europe/Madrid")
+        << reloj(27, 10, 2024, 2, 59, 59) << 7200;
+    QTest::newRow("after the autumn change")
+        << utc(27, 10, 2024, 1, 0, 0) << QByteArray("Europe/Madrid") << reloj(27, 10, 2024, 2, 0, 0)
+        << 3600;
+    // Half an hour into a Sunday in Madrid is still Saturday in UTC.
+    QTest::newRow("past midnight in Madrid only")
+        << utc(13, 1, 2024, 23, 30, 0) << QByteArray("Europe/Madrid")
+        << reloj(14, 1, 2024, 0, 30, 0) << 3600;
+    QTest::newRow("Canarias, an hour behind")
+        << utc(13, 1, 2024, 23, 30, 0) << QByteArray("Atlantic/Canary")
+        << reloj(13, 1, 2024, 23, 30, 0) << 0;
+    QTest::newRow("UTC") << utc(13, 1, 2024, 23, 30, 0) << QByteArray("UTC")
+                         << reloj(13, 1, 2024, 23, 30, 0) << 0;
+}
+
+void TestCore::reloj_fixed_readsTheInstantInItsZone() {
+    QFETCH(QDateTime, instante);
+    QFETCH(QByteArray, zona);
+    QFETCH(QDateTime, visto);
+    QFETCH(int, desfase);
+    reloj::fija(instante, QTimeZone(zona));
+    QCOMPARE(reloj::zona().id(), zona);
+    const QDateTime ahora = reloj::ahora();
+    QCOMPARE(ahora, instante);
+    QCOMPARE(ahora.date(), visto.date());
+    QCOMPARE(ahora.time(), visto.time());
+    QCOMPARE(ahora.offsetFromUtc(), desfase);
+    // Fixed means fixed.
+    QTest::qSleep(20);
+    QCOMPARE(reloj::ahora(), instante);
+}
+
+void TestCore::reloj_running_followsTheSystem() {
+    // The system's zone is the one TZ names: this test also runs under Madrid's.
+    QCOMPARE(reloj::zona(), QTimeZone::systemTimeZone());
+    const QDateTime antes = QDateTime::currentDateTime();
+    const QDateTime ahora = reloj::ahora();
+    const QDateTime despues = QDateTime::currentDateTime();
+    QVERIFY(antes <= ahora && ahora <= despues);
+    QCOMPARE(ahora.offsetFromUtc(), antes.offsetFromUtc());
+    QCOMPARE(ahora.date(), antes.date());
+    QTest::qSleep(20);
+    QVERIFY(reloj::ahora() > ahora);
+    // A stopped clock runs again; a zone fixed alone keeps the running clock.
+    reloj::fija(QDateTime(QDate(2024, 1, 1), QTime(0, 0), QTimeZone::utc()));
+    reloj::fija({}, QTimeZone("Asia/Tokyo"));
+    QVERIFY(reloj::ahora() >= despues);
+    QCOMPARE(reloj::ahora().offsetFromUtc(), 9 * 3600);
 }
 
 QTEST_APPLESS_MAIN(TestCore)

@@ -8,6 +8,7 @@
 #include "service/peticion.h"
 #include "servidorprueba.h"
 #include "team/equipo.h"
+#include "tinta.h"
 #include "widgets/dialogo.h"
 #include "widgets/tarjetapulsable.h"
 #include "widgets/tema.h"
@@ -110,6 +111,8 @@ private Q_SLOTS:
     void pageLeft_otherMatchOpened_showsOnlyItsOwn();
     void backButton_asksToGoBack();
     void navegacion_opensMatchPage_closesItOnBack();
+
+    void teamNames_sectionHeadingsInHighlightHeaderPlain();
 
 private:
     Guion responde(const PeticionRecibida &p);
@@ -826,6 +829,31 @@ void TestPaginaPartido::navegacion_opensMatchPage_closesItOnBack() {
     QTest::mouseClick(pagina->findChild<QToolButton *>(u"botonAtras"_qs), Qt::LeftButton);
     QCOMPARE(navegacion.ventana().paginas(), 1);
     QCOMPARE(navegacion.ventana().paginaActual(), static_cast<QWidget *>(navegacion.paginaClub()));
+}
+
+void TestPaginaPartido::teamNames_sectionHeadingsInHighlightHeaderPlain() {
+    abre();
+    // The two names under the crests in the normal text colour; the names heading the columns of
+    // "Goles", "Amonestaciones", "Titulares", "Suplentes" and "Técnicos" in the highlight colour.
+    for (const char *nombre : {"nombreLocal", "nombreVisitante"}) {
+        auto *l = _pagina->findChild<QLabel *>(QString::fromLatin1(nombre));
+        QVERIFY2(l, nombre);
+        const Tinta t = tinta(l->grab().toImage(), colorResaltado);
+        QVERIFY2(t.blanca > 0 && t.resaltado == 0,
+                 qPrintable(u"%1: %2 highlight, %3 white"_qs.arg(QString::fromLatin1(nombre))
+                                .arg(t.resaltado)
+                                .arg(t.blanca)));
+    }
+    const auto encabezados = _pagina->findChildren<QLabel *>(u"equipoSeccion"_qs);
+    QCOMPARE(encabezados.size(), 2 * 5);
+    for (QLabel *l : encabezados) {
+        const Tinta t = tinta(l->grab().toImage(), colorResaltado);
+        QVERIFY2(t.exacta > 0 && t.blanca == 0,
+                 qPrintable(u"%1: %2 highlight (%3 exact), %4 white"_qs.arg(l->text())
+                                .arg(t.resaltado)
+                                .arg(t.exacta)
+                                .arg(t.blanca)));
+    }
 }
 
 QTEST_MAIN(TestPaginaPartido)

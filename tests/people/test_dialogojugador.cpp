@@ -1,3 +1,4 @@
+#include "core/reloj.h"
 #include "people/dialogojugador.h"
 #include "service/imagenremota.h"
 #include "service/peticion.h"
@@ -5,6 +6,7 @@
 #include "textovisible.h"
 #include "widgets/dialogo.h"
 #include "widgets/tema.h"
+#include "zonaprueba.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
@@ -47,6 +50,8 @@ private Q_SLOTS:
     void showStaff_missingMembers_showNoDataMessage();
     void showStaff_closedBeforeReply_dropsResult();
     void showStaff_closedDuringPhotoLoad_dropsPhoto();
+    void showStaff_photo_followsTheClock_data();
+    void showStaff_photo_followsTheClock();
 
 private:
     Dialogo *abre(const QString &id = QStringLiteral("77"), bool esJugador = true);
@@ -387,6 +392,33 @@ void TestDialogoJugador::showStaff_closedDuringPhotoLoad_dropsPhoto() {
     _servidor->libera(1);
     QTest::qWait(300);
     QVERIFY(!_ventana->findChild<QLabel *>(QStringLiteral("fotoJugador")));
+}
+
+void TestDialogoJugador::showStaff_photo_followsTheClock_data() {
+    QTest::addColumn<int>("segundos"); // from the instant 6575 whole days after local midnight
+    QTest::addColumn<bool>("foto");
+    // Born in summer time, 18 years counted in winter time: under Madrid's clock (this test also
+    // runs under it) the turn comes at 23:00 on 27 October 2019.
+    QTest::newRow("a minute before the turn") << -60 << false;
+    QTest::newRow("a minute after the turn") << 60 << true;
+}
+
+void TestDialogoJugador::showStaff_photo_followsTheClock() {
+    const QString problema = zonaNoVigente();
+    QVERIFY2(problema.isEmpty(), qPrintable(problema));
+    QFETCH(int, segundos);
+    QFETCH(bool, foto);
+    const QDateTime medianoche(QDate(2001, 10, 27), QTime(0, 0));
+    reloj::fija(medianoche.addSecs(6575LL * 24 * 3600 + segundos));
+    const auto suelta = qScopeGuard([] { reloj::fija({}); });
+    _servidor->guion("/federacion/player2",
+                     Guion::json(persona(u"2001-10-27"_qs, _servidor->url("/fotos/9.png"), 1)));
+    _servidor->guion("/fotos/9.png", imagen(png({200, 300})));
+    abre();
+    QVERIFY(espera<QTableView>("tablaEstadisticas"));
+    QCOMPARE(_ventana->findChild<QLabel *>(QStringLiteral("fotoJugador")) != nullptr, foto);
+    if (foto)
+        QTRY_COMPARE(_servidor->peticiones().size(), 2);
 }
 
 QTEST_MAIN(TestDialogoJugador)

@@ -2,6 +2,7 @@
 #include "people/jugador.h"
 #include "service/peticion.h"
 #include "servidorprueba.h"
+#include "zonaprueba.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,6 +31,9 @@ private Q_SLOTS:
     void fichaJugador_wrongTypes_neverBuildCard_data();
     void fichaJugador_wrongTypes_neverBuildCard();
     void fichaJugador_statisticsRows_readAsTexts();
+
+    void esMenor_turnsAtLocalMidnightAcrossClockChanges_data();
+    void esMenor_turnsAtLocalMidnightAcrossClockChanges();
 
 private:
     std::unique_ptr<ServidorPrueba> _servidor;
@@ -264,6 +268,49 @@ void TestJugador::fichaJugador_statisticsRows_readAsTexts() {
     // A number is shown as written; a missing or null value leaves its cell empty.
     QCOMPARE(ficha.estadisticas[1], (QStringList{"4", "", "", "2"}));
     QCOMPARE(ficha.estadisticas[2], (QStringList{"", "", "", ""}));
+}
+
+void TestJugador::esMenor_turnsAtLocalMidnightAcrossClockChanges_data() {
+    QTest::addColumn<QString>("fecha");
+    QTest::addColumn<int>("segundos"); // from the instant 6575 whole days after local midnight
+    QTest::addColumn<bool>("menor");
+    // A date alone starts at local midnight, not at UTC's. The rows hold in any zone; under
+    // Madrid's (this test runs under it too) a birth read at UTC midnight turns an hour or two
+    // late. The changes fall a few days apart in 2001 and 2019: born in summer time with the turn
+    // in winter time, the turn comes at 23:00 on Madrid's clock.
+    QTest::newRow("a minute before") << "2001-02-28" << -60 << true;
+    QTest::newRow("a minute after") << "2001-02-28" << 60 << false;
+    QTest::newRow("autumn, the turn before the change: a minute before")
+        << "2001-10-26" << -60 << true;
+    QTest::newRow("autumn, the turn before the change: a minute after")
+        << "2001-10-26" << 60 << false;
+    QTest::newRow("autumn, born in summer time, the turn in winter time: a minute before")
+        << "2001-10-27" << -60 << true;
+    QTest::newRow("autumn, born in summer time, the turn in winter time: a minute after")
+        << "2001-10-27" << 60 << false;
+    QTest::newRow("autumn, born on the day of the change: a minute before")
+        << "2001-10-28" << -60 << true;
+    QTest::newRow("autumn, born on the day of the change: a minute after")
+        << "2001-10-28" << 60 << false;
+    QTest::newRow("spring, born on the day of the change: a minute before")
+        << "2001-03-25" << -60 << true;
+    QTest::newRow("spring, born on the day of the change: a minute after")
+        << "2001-03-25" << 60 << false;
+    QTest::newRow("spring, born in summer time, the turn in winter time: a minute before")
+        << "2001-03-29" << -60 << true;
+    QTest::newRow("spring, born in summer time, the turn in winter time: a minute after")
+        << "2001-03-29" << 60 << false;
+}
+
+void TestJugador::esMenor_turnsAtLocalMidnightAcrossClockChanges() {
+    const QString problema = zonaNoVigente();
+    QVERIFY2(problema.isEmpty(), qPrintable(problema));
+    QFETCH(QString, fecha);
+    QFETCH(int, segundos);
+    QFETCH(bool, menor);
+    const QDateTime medianoche(QDate::fromString(fecha, Qt::ISODate), QTime(0, 0));
+    const QDateTime ahora = medianoche.addSecs(6575LL * 24 * 3600 + segundos);
+    QCOMPARE(esMenor(fecha, ahora), menor);
 }
 
 QTEST_GUILESS_MAIN(TestJugador)

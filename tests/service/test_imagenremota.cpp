@@ -2,6 +2,7 @@
 #include "service/imagenremota.h"
 #include "servidorprueba.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 Q_DECLARE_METATYPE(Guion)
@@ -17,6 +18,8 @@ private Q_SLOTS:
     void descarga_otherSchemes_refusedWithoutRequest();
     void descarga_failures_throw_data();
     void descarga_failures_throw();
+    void descarga_slowSteadyImage_arrivesWhole();
+    void descarga_slowerThanOverallDeadline_timesOut();
 
 private:
     std::unique_ptr<ServidorPrueba> _servidor;
@@ -92,10 +95,52 @@ void TestImagenRemota::descarga_failures_throw() {
     QFETCH(Guion, guion);
     QFETCH(QString, error);
     _servidor->guion("/fotos/1.png", guion);
+    QElapsedTimer cronometro;
+    cronometro.start();
     const auto r = espera(descargaImagen(_servidor->url(QStringLiteral("/fotos/1.png"))));
+    const qint64 tardado = cronometro.elapsed();
     QVERIFY(!r.ok());
     QVERIFY(!r.error.isEmpty());
     QVERIFY2(r.error.contains(error), qPrintable(r.error));
+    // None waits for the overall deadline (3 s): a silent server ends at the idle time-out (1 s).
+    QVERIFY2(tardado < 2000, qPrintable(QString::number(tardado)));
+}
+
+namespace {
+
+// A few bytes every quarter of a second, with 1 s of idle time allowed and 3 s in all.
+Guion goteo(const QByteArray &bytes) {
+    Guion g = imagen(bytes);
+    g.accion = Guion::Accion::Gotear;
+    g.bytesGoteo = 4;
+    g.intervaloGoteoMs = 250;
+    return g;
+}
+
+} // namespace
+
+void TestImagenRemota::descarga_slowSteadyImage_arrivesWhole() {
+    // 28 bytes in seven pieces: 1.75 s, longer than the idle time-out, within the deadline.
+    const QByteArray bytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(20, 'x');
+    _servidor->guion("/fotos/1.png", goteo(bytes));
+    QElapsedTimer cronometro;
+    cronometro.start();
+    const auto r = espera(descargaImagen(_servidor->url(QStringLiteral("/fotos/1.png"))));
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(*r.valor, bytes);
+    QVERIFY(cronometro.elapsed() >= 1500);
+}
+
+void TestImagenRemota::descarga_slowerThanOverallDeadline_timesOut() {
+    // 80 bytes would take 5 s: never idle, but cut at the 3 s deadline.
+    _servidor->guion("/fotos/1.png", goteo(QByteArray(80, 'x')));
+    QElapsedTimer cronometro;
+    cronometro.start();
+    const auto r = espera(descargaImagen(_servidor->url(QStringLiteral("/fotos/1.png"))));
+    const qint64 tardado = cronometro.elapsed();
+    QVERIFY(!r.ok());
+    QCOMPARE(r.error, u"El servidor no responde a tiempo"_qs);
+    QVERIFY2(tardado >= 2800 && tardado < 4500, qPrintable(QString::number(tardado)));
 }
 
 QTEST_GUILESS_MAIN(TestImagenRemota)

@@ -3,6 +3,7 @@
 #include "service/peticion.h"
 #include "servidorprueba.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <QTest>
 
@@ -25,6 +26,8 @@ private Q_SLOTS:
     void post_refusedConnection_failsWithText();
     void post_droppedConnection_failsWithText();
     void post_silentServer_timesOut();
+    void post_slowSteadyReply_arrivesWhole();
+    void post_slowerThanOverallDeadline_timesOut();
     void post_hugeBody_isRefused();
     void post_eachRequestHasItsOwnConnection();
 
@@ -233,9 +236,54 @@ void TestPeticion::post_silentServer_timesOut() {
     Guion g;
     g.accion = Guion::Accion::Callar;
     _servidor->guion("/federacion/team", g);
+    QElapsedTimer cronometro;
+    cronometro.start();
     const auto r = espera(postServer(_servidor->url("/federacion/team"), "param_id_equipo=1"));
+    const qint64 tardado = cronometro.elapsed();
     QVERIFY(!r.ok());
     QCOMPARE(r.error, u"El servidor no responde a tiempo"_qs);
+    // The idle time-out (1.5 s) ends it, long before the overall deadline (three times that).
+    QVERIFY2(tardado >= 1400 && tardado < 3000, qPrintable(QString::number(tardado)));
+}
+
+// A few bytes every quarter of a second, with 1 s of idle time allowed and 3 s in all.
+namespace {
+
+Guion goteo(const QByteArray &cuerpo) {
+    Guion g = Guion::json(cuerpo);
+    g.accion = Guion::Accion::Gotear;
+    g.bytesGoteo = 4;
+    g.intervaloGoteoMs = 250;
+    return g;
+}
+
+} // namespace
+
+void TestPeticion::post_slowSteadyReply_arrivesWhole() {
+    fijaTiempoMaximoMs(1000);
+    // 28 bytes in seven pieces: 1.75 s, longer than the idle time-out, within the deadline.
+    const QByteArray cuerpo = R"({"datos":[{"id":"1234567"}]})";
+    QCOMPARE(cuerpo.size(), 28);
+    _servidor->guion("/federacion/team", goteo(cuerpo));
+    QElapsedTimer cronometro;
+    cronometro.start();
+    const auto r = espera(postServer(_servidor->url("/federacion/team"), "param_id_equipo=1"));
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.valor->cuerpo, cuerpo);
+    QVERIFY(cronometro.elapsed() >= 1500);
+}
+
+void TestPeticion::post_slowerThanOverallDeadline_timesOut() {
+    fijaTiempoMaximoMs(1000);
+    // 80 bytes would take 5 s: never idle, but cut at the 3 s deadline.
+    _servidor->guion("/federacion/team", goteo(QByteArray(80, 'a')));
+    QElapsedTimer cronometro;
+    cronometro.start();
+    const auto r = espera(postServer(_servidor->url("/federacion/team"), "param_id_equipo=1"));
+    const qint64 tardado = cronometro.elapsed();
+    QVERIFY(!r.ok());
+    QCOMPARE(r.error, u"El servidor no responde a tiempo"_qs);
+    QVERIFY2(tardado >= 2800 && tardado < 4500, qPrintable(QString::number(tardado)));
 }
 
 void TestPeticion::post_hugeBody_isRefused() {

@@ -36,6 +36,10 @@ void TestTexto::unescape_decodesReferences_data() {
                                          << "&strns &CenterDot";
     QTest::newRow("punctuation") << "&lt;&gt;&amp;&quot;&apos;&comma;&period;"
                                  << "<>&\"',.";
+    QTest::newRow("names with digits")
+        << "&frac12;&sup2;&frac34;&frac14;&sup1;&sup3;" << u"½²¾¼¹³"_qs;
+    QTest::newRow("names with digits, without ;") << "1&frac12 m&sup2 &frac34x" << u"1½ m² ¾x"_qs;
+    QTest::newRow("digits after a legacy name") << "&frac345 &sup23" << u"¾5 ²3"_qs;
     QTest::newRow("legacy without ;") << "Pe&ntildea &amp &lt" << u"Peña & <"_qs;
     QTest::newRow("legacy longest prefix") << "&eacutex" << u"éx"_qs;
     QTest::newRow("uppercase legacy") << "&AMP;&COPY" << u"&©"_qs;

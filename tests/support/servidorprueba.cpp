@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <memory>
+
 #include <sys/socket.h>
 
 QByteArray PeticionRecibida::cabecera(QByteArrayView nombre) const {
@@ -132,6 +134,7 @@ void ServidorPrueba::responder(QTcpSocket *socket, const Guion &g) {
         return;
     case Guion::Accion::Reiniciar:
     case Guion::Accion::Responder:
+    case Guion::Accion::Gotear:
         break;
     }
     QByteArray salida = "HTTP/1.1 " + QByteArray::number(g.estado) + " Estado\r\n";
@@ -157,6 +160,24 @@ void ServidorPrueba::responder(QTcpSocket *socket, const Guion &g) {
             ::setsockopt(int(s->socketDescriptor()), SOL_SOCKET, SO_LINGER, &ahora, sizeof ahora);
             s->abort();
         });
+        return;
+    }
+    if (g.accion == Guion::Accion::Gotear) {
+        socket->write(salida);
+        // The timer dies with the socket, should the client give up first.
+        auto *paso = new QTimer(socket);
+        auto enviado = std::make_shared<qsizetype>(0);
+        connect(paso, &QTimer::timeout, socket, [socket, paso, enviado, g, cerrar] {
+            const qsizetype trozo = qMax(1, g.bytesGoteo);
+            socket->write(g.cuerpo.mid(*enviado, trozo));
+            *enviado += trozo;
+            if (*enviado < g.cuerpo.size())
+                return;
+            paso->stop();
+            if (cerrar)
+                socket->disconnectFromHost();
+        });
+        paso->start(g.intervaloGoteoMs);
         return;
     }
     salida += g.cuerpo;

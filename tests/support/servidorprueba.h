@@ -28,7 +28,7 @@ struct PeticionRecibida {
 
 // What the server answers to one request.
 struct Guion {
-    enum class Accion { Responder, Cortar, Callar, Reiniciar };
+    enum class Accion { Responder, Cortar, Callar, Reiniciar, Gotear };
 
     int estado = 200;
     // Sent as it stands; empty sends no Content-Type header at all.
@@ -37,8 +37,12 @@ struct Guion {
     QList<QPair<QByteArray, QByteArray>> cabecerasExtra;
     int retrasoMs = 0;
     // Cortar closes the connection without a reply; Callar never answers; Reiniciar sends the
-    // headers and half of the body, then resets the connection (TCP RST).
+    // headers and half of the body, then resets the connection (TCP RST); Gotear sends the
+    // headers, then the body a few bytes at a time: a slow but steady server.
     Accion accion = Accion::Responder;
+    // Gotear's pace: `bytesGoteo` bytes every `intervaloGoteoMs`.
+    int bytesGoteo = 4;
+    int intervaloGoteoMs = 1000;
     // Held until the test calls libera() with the request's number.
     bool retener = false;
     // Content-Length sent in place of the body's size; the connection then closes, so a larger

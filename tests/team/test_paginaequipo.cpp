@@ -8,6 +8,7 @@
 #include "team/modelosequipo.h"
 #include "team/paginaequipo.h"
 #include "team/vistasequipo.h"
+#include "tinta.h"
 #include "widgets/dialogo.h"
 #include "widgets/tarjetapulsable.h"
 #include "widgets/tema.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -199,6 +201,9 @@ private Q_SLOTS:
     void standings_headingsAndColours();
     void standings_tapOnNameReplacesPage();
     void scorers_otherTeamOpensPersonDialog();
+
+    void matchLines_ownSidePaintedInHighlight_data();
+    void matchLines_ownSidePaintedInHighlight();
 
 private:
     Guion responde(const PeticionRecibida &p);
@@ -1089,6 +1094,91 @@ void TestPaginaEquipo::scorers_otherTeamOpensPersonDialog() {
     QTRY_VERIFY(dialogo());
     QCOMPARE(dialogo()->findChild<QLabel *>(u"tituloDialogo"_qs)->text(), u"Jugador"_qs);
     QTRY_COMPARE(enviadas(antes), QStringList{u"player2 param_id_jugador=77"_qs});
+}
+
+namespace {
+
+// The ink of one side's line of a match card, as the list's own delegate paints it: the card
+// painted whole, less the same card with that side's name and result left out.
+QImage tintaDeLado(const ListaPulsable *lista, int fila, bool local) {
+    const auto *modelo = qobject_cast<const ModeloPartidos *>(lista->model());
+    QStyleOptionViewItem opcion;
+    opcion.rect = QRect(QPoint(0, 0), lista->visualRect(modelo->index(fila)).size());
+    opcion.font = lista->font();
+    opcion.palette = lista->palette();
+    opcion.state = QStyle::State_Enabled;
+    opcion.widget = lista;
+    auto pinta = [&](const QModelIndex &indice) {
+        QImage imagen(opcion.rect.size(), QImage::Format_RGB32);
+        imagen.fill(Qt::black);
+        QPainter p(&imagen);
+        lista->itemDelegate()->paint(&p, opcion, indice);
+        return imagen;
+    };
+    const QImage entera = pinta(modelo->index(fila));
+    FilaPartido sinLado = modelo->fila(fila);
+    LadoPartido &lado = local ? sinLado.local : sinLado.visitante;
+    lado.nombre.clear();
+    lado.resultado.clear();
+    ModeloPartidos otro(modelo->pestana());
+    otro.ponFilas({sinLado}, tuEquipo->lastJor);
+    const QImage sinTinta = pinta(otro.index(0));
+
+    QImage tinta(entera.size(), QImage::Format_RGB32);
+    tinta.fill(Qt::black);
+    for (int y = 0; y < entera.height(); ++y)
+        for (int x = 0; x < entera.width(); ++x)
+            if (entera.pixel(x, y) != sinTinta.pixel(x, y))
+                tinta.setPixel(x, y, entera.pixel(x, y));
+    return tinta;
+}
+
+} // namespace
+
+void TestPaginaEquipo::matchLines_ownSidePaintedInHighlight_data() {
+    QTest::addColumn<int>("pestana");
+    QTest::addColumn<QString>("lista");
+    QTest::addColumn<QString>("idPartido");
+    QTest::addColumn<bool>("localPropio");
+    QTest::addColumn<bool>("visitantePropio");
+    QTest::newRow("Partidos, at home") << 1 << "listaPartidos"
+                                       << "p1" << true << false;
+    QTest::newRow("Partidos, away") << 1 << "listaPartidos"
+                                    << "p2" << false << true;
+    QTest::newRow("Partidos, the last matchday's indigo card") << 1 << "listaPartidos"
+                                                               << "p12" << false << true;
+    QTest::newRow("Jornada, away") << 2 << "listaResultados"
+                                   << "r45-12" << false << true;
+    QTest::newRow("Jornada, two other teams") << 2 << "listaResultados"
+                                              << "-1" << false << false;
+}
+
+void TestPaginaEquipo::matchLines_ownSidePaintedInHighlight() {
+    QFETCH(int, pestana);
+    QFETCH(QString, lista);
+    QFETCH(QString, idPartido);
+    QFETCH(bool, localPropio);
+    QFETCH(bool, visitantePropio);
+    QVERIFY(abre());
+    vaA(pestana);
+    auto *vista = _pagina->findChild<ListaPulsable *>(lista);
+    QVERIFY(vista);
+    const int fila = filaDe(qobject_cast<ModeloPartidos *>(vista->model()), idPartido);
+    QVERIFY(fila >= 0);
+    for (const bool local : {true, false}) {
+        const bool propio = local ? localPropio : visitantePropio;
+        const Tinta t = tinta(tintaDeLado(vista, fila, local), colorResaltado);
+        const QString lado = local ? u"home"_qs : u"away"_qs;
+        const QString cuenta = u"%1: %2 highlight (%3 exact), %4 white"_qs.arg(lado)
+                                   .arg(t.resaltado)
+                                   .arg(t.exacta)
+                                   .arg(t.blanca);
+        if (propio) {
+            QVERIFY2(t.exacta > 0 && t.blanca == 0, qPrintable(cuenta));
+        } else {
+            QVERIFY2(t.blanca > 0 && t.resaltado == 0, qPrintable(cuenta));
+        }
+    }
 }
 
 QTEST_MAIN(TestPaginaEquipo)
