@@ -16,7 +16,7 @@ inline QString zonaNoVigente() {
     const QTimeZone zona(tz);
     if (!zona.isValid())
         return QStringLiteral("no data for the zone ") + QString::fromUtf8(tz);
-    // Winter and summer: a zone with a clock change differs from UTC in at least one of them.
+    // A winter and a summer day: both offsets of a zone with a clock change.
     for (const QDate dia : {QDate(2024, 1, 15), QDate(2024, 7, 15)}) {
         const QDateTime local(dia, QTime(12, 0));
         if (local.offsetFromUtc() != zona.offsetFromUtc(local))
