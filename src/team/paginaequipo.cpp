@@ -52,7 +52,7 @@ QFrame *tarjeta(QWidget *parent) {
 
 // A selector whose entries are drawn in the highlight colour at 1.2 times the text size.
 QComboBox *selector(const QString &nombre, const QString &nombreAccesible) {
-    auto *c = new QComboBox;
+    auto *c = new Desplegable;
     c->setObjectName(nombre);
     c->setAccessibleName(nombreAccesible);
     c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -272,7 +272,7 @@ QWidget *PaginaEquipo::creaPestanaEquipo() {
 
     columna->addSpacing(8);
     columna->addWidget(seccion(QStringLiteral("Competiciones"), contenido));
-    for (const QString &cmpnom : nombresCompeticion(velmor.competiciones)) {
+    for (const QString &cmpnom : nombresCompeticion(competiciones())) {
         auto *linea = textoPlano(QStringLiteral("  -  ") + cmpnom, contenido);
         linea->setObjectName(QStringLiteral("competicion"));
         linea->setWordWrap(true);
@@ -347,7 +347,7 @@ QList<QWidget *> PaginaEquipo::colorEquipacion(const QString &colores, const QSt
 }
 
 QWidget *PaginaEquipo::eligeCmp() {
-    if (velmor.competiciones.size() < 2)
+    if (competiciones().size() < 2)
         return nullptr;
     QComboBox *c = selector(QStringLiteral("selectorCompeticion"), QStringLiteral("Competición"));
     _partes.selectoresCmp << c;
@@ -358,6 +358,13 @@ QWidget *PaginaEquipo::eligeCmp() {
         cambiaCmp(grupo);
     });
     return tarjetaCentrada(c, QStringLiteral("tarjetaCompeticion"));
+}
+
+QJsonArray PaginaEquipo::competiciones() const {
+    if (!tuEquipo)
+        return velmor.competiciones;
+    return competicionesPagina(velmor.competiciones, !velmor.equipo(tuEquipo->idEquipo).isEmpty(),
+                               tuEquipo->idGrupo, tuEquipo->nombreCompeticion);
 }
 
 void PaginaEquipo::cambiaCmp(const QString &idGrupo) {
@@ -402,7 +409,7 @@ QWidget *PaginaEquipo::creaPestanaPartidos() {
     _scrollController = _partes.listaPartidos->verticalScrollBar();
     const ModeloPartidos *modelo = _partes.modeloPartidos;
     connect(_partes.listaPartidos, &ListaPulsable::pulsado, this,
-            [this, modelo](const QModelIndex &i) { eligePartido(modelo->fila(i.row()), false); });
+            [this, modelo](const QModelIndex &i) { eligePartido(modelo->fila(i.row())); });
     columna->addWidget(_partes.listaPartidos, 1);
     return pestana;
 }
@@ -432,7 +439,7 @@ QWidget *PaginaEquipo::creaPestanaJornada() {
     lista->setItemDelegate(new DelegadoPartido(lista));
     const ModeloPartidos *modelo = _partes.modeloResultados;
     connect(lista, &ListaPulsable::pulsado, this,
-            [this, modelo](const QModelIndex &i) { eligePartido(modelo->fila(i.row()), true); });
+            [this, modelo](const QModelIndex &i) { eligePartido(modelo->fila(i.row())); });
     columna->addWidget(lista, 1);
     return pestana;
 }
@@ -464,8 +471,9 @@ QWidget *PaginaEquipo::creaPestanaClasificacion() {
     goleadores->setObjectName(QStringLiteral("tarjetaGoleadores"));
     auto *columnaGoleadores = new QVBoxLayout(goleadores);
     columnaGoleadores->setContentsMargins(12, 10, 12, 12);
+    // A plain heading, in the normal text.
     auto *titulo = textoPlano(QStringLiteral("Goleadores"), goleadores);
-    escalaTexto(titulo, 1.2);
+    titulo->setObjectName(QStringLiteral("tituloGoleadores"));
     columnaGoleadores->addWidget(titulo);
     _partes.tablaGoleadores = new TablaPulsable(goleadores);
     _partes.tablaGoleadores->setObjectName(QStringLiteral("tablaGoleadores"));
@@ -505,8 +513,9 @@ void PaginaEquipo::refresca() {
     const Equipo &equipo = *tuEquipo;
 
     QList<FilaPartido> partidos;
+    const qsizetype nCompeticiones = competiciones().size();
     for (FilaPartido &f : filasPartido(equipo.partidos, equipo.idEquipo))
-        if (f.seLista(velmor.competiciones.size(), equipo.nombreCompeticion))
+        if (f.seLista(nCompeticiones, equipo.nombreCompeticion))
             partidos << std::move(f);
     _partes.modeloPartidos->ponFilas(std::move(partidos), equipo.lastJor);
     _partes.modeloResultados->ponFilas(filasPartido(equipo.resultados, equipo.idEquipo), {});
@@ -530,7 +539,7 @@ void PaginaEquipo::refresca() {
 void PaginaEquipo::ponCompeticiones(QComboBox *selector) {
     const QSignalBlocker bloqueo(selector);
     QList<QPair<QString, QString>> elementos;
-    for (const OpcionCompeticion &o : opcionesCompeticion(velmor.competiciones))
+    for (const OpcionCompeticion &o : opcionesCompeticion(competiciones()))
         elementos.append({o.etiqueta, o.idGrupo});
     ponElementos(selector, elementos);
     selector->setCurrentIndex(selector->findData(tuEquipo->idGrupo));
@@ -560,8 +569,8 @@ void PaginaEquipo::_handleTabSelection() {
         _scrollController->setValue(qRound(*salto));
 }
 
-void PaginaEquipo::eligePartido(const FilaPartido &fila, bool rechazaSinId) {
-    if (!tuEquipo || !fila.tieneDetalles(rechazaSinId)) {
+void PaginaEquipo::eligePartido(const FilaPartido &fila) {
+    if (!tuEquipo || !fila.tieneDetalles()) {
         noPartido(this);
         return;
     }
