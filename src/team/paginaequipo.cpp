@@ -10,6 +10,7 @@
 #include "team/vistasequipo.h"
 #include "widgets/barratitulo.h"
 #include "widgets/dialogo.h"
+#include "widgets/disposicionfluida.h"
 #include "widgets/imagen.h"
 #include "widgets/indicadorprogreso.h"
 #include "widgets/tarjetapulsable.h"
@@ -287,7 +288,8 @@ QWidget *PaginaEquipo::creaPestanaEquipo() {
     int r = 0;
     for (const FilaEquipacion &parte : filasEquipacion(tuEquipo ? tuEquipo->team : QJsonValue())) {
         auto *etiqueta = textoPlano(parte.etiqueta, contenido);
-        etiqueta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // With the first line of a row that wraps.
+        etiqueta->setAlignment(Qt::AlignRight | Qt::AlignTop);
         kit->addWidget(etiqueta, r, 0);
         auto *hueco = textoPlano(QStringLiteral(" "), contenido);
         hueco->setFixedWidth(8);
@@ -295,11 +297,10 @@ QWidget *PaginaEquipo::creaPestanaEquipo() {
         auto *elementos = new QWidget(contenido);
         elementos->setObjectName(QStringLiteral("equipacion"));
         elementos->setAccessibleName(parte.etiqueta);
-        auto *filaKit = new QHBoxLayout(elementos);
-        filaKit->setContentsMargins(0, 0, 0, 0);
-        filaKit->setSpacing(0);
+        // In a narrow window the description goes under the boxes, and wraps there.
+        auto *filaKit = new DisposicionFluida(elementos, 0);
         for (QWidget *w : colorEquipacion(parte.colores, parte.descripcion))
-            filaKit->addWidget(w, w->objectName() == u"descripcionEquipacion" ? 1 : 0);
+            filaKit->addWidget(w);
         kit->addWidget(elementos, r, 2);
         ++r;
     }

@@ -209,6 +209,7 @@ private Q_SLOTS:
     void otherTeam_onlyItsGroupAndNoSelector_data();
     void otherTeam_onlyItsGroupAndNoSelector();
     void scorersHeading_plainAtTextSize();
+    void kitRow_wrapsInNarrowWindow();
 
 private:
     Guion responde(const PeticionRecibida &p);
@@ -1271,6 +1272,40 @@ void TestPaginaEquipo::scorersHeading_plainAtTextSize() {
     QCOMPARE(titulo->font().pixelSize(), tabla->font().pixelSize());
     QCOMPARE(titulo->font().bold(), tabla->font().bold());
     QVERIFY(titulo->palette().color(QPalette::WindowText) != colorResaltado);
+}
+
+// The boxes and the description flow as one row: beside each other while they fit, the
+// description under the boxes, wrapped there, when they do not.
+void TestPaginaEquipo::kitRow_wrapsInNarrowWindow() {
+    QJsonObject team = objetoTeam();
+    team.insert(u"camiseta"_qs, u"Blanca con rayas verticales negras y ribetes dorados"_qs);
+    _datos.insert(u"team"_qs, QJsonArray{team});
+    QVERIFY(abre());
+    auto *area = _pagina->findChild<QScrollArea *>(u"pestanaEquipo"_qs);
+    auto *fila = _pagina->findChildren<QWidget *>(u"equipacion"_qs).value(0);
+    auto *muestras = fila->findChild<MuestrasColor *>();
+    auto *texto = fila->findChild<QLabel *>(u"descripcionEquipacion"_qs);
+    QVERIFY(muestras && texto);
+
+    QTRY_VERIFY(texto->geometry().top() < muestras->geometry().bottom());
+    QVERIFY(texto->geometry().left() >= muestras->geometry().right());
+    QCOMPARE(texto->height(), texto->heightForWidth(texto->width()));
+    QVERIFY(texto->height() < 2 * texto->fontMetrics().lineSpacing());
+
+    _pagina->resize(320, 700);
+    QTRY_VERIFY(texto->geometry().top() > muestras->geometry().bottom());
+    QCOMPARE(texto->geometry().left(), 0);
+    QVERIFY(texto->height() > texto->fontMetrics().height());
+    QVERIFY(texto->height() >= texto->heightForWidth(texto->width()));
+    QVERIFY(fila->height() >= texto->geometry().bottom());
+    QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(fila->mapTo(area->viewport(), QPoint(fila->width(), 0)).x() <=
+            area->viewport()->width());
+
+    // Short descriptions keep their line beside the boxes.
+    auto *pantalon = _pagina->findChildren<QWidget *>(u"equipacion"_qs).value(1);
+    QVERIFY(pantalon->findChild<QLabel *>(u"descripcionEquipacion"_qs)->geometry().left() >=
+            pantalon->findChild<MuestrasColor *>()->geometry().right());
 }
 
 QTEST_MAIN(TestPaginaEquipo)
