@@ -288,9 +288,11 @@ QWidget *PaginaEquipo::creaPestanaEquipo() {
     int r = 0;
     for (const FilaEquipacion &parte : filasEquipacion(tuEquipo ? tuEquipo->team : QJsonValue())) {
         auto *etiqueta = textoPlano(parte.etiqueta, contenido);
-        // With the first line of a row that wraps.
-        etiqueta->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        kit->addWidget(etiqueta, r, 0);
+        etiqueta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // As high as the first line of its row (the boxes are 18 high), and at its top: level
+        // with that line when the row wraps.
+        etiqueta->setFixedHeight(qMax(18, etiqueta->fontMetrics().height()));
+        kit->addWidget(etiqueta, r, 0, Qt::AlignTop);
         auto *hueco = textoPlano(QStringLiteral(" "), contenido);
         hueco->setFixedWidth(8);
         kit->addWidget(hueco, r, 1);

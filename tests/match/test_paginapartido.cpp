@@ -854,11 +854,19 @@ void TestPaginaPartido::layout_emptyCellsAndMinutesArePanels() {
     QCOMPARE(vacia->height(), vecina->height());
     QCOMPARE(textoCelda(vacia), QString());
     QCOMPARE(vacia->focusPolicy(), Qt::NoFocus);
+    // Painted as its neighbour, not as the section under it.
+    auto fondo = [](QWidget *w) {
+        const QImage imagen = w->grab().toImage();
+        return imagen.pixelColor(imagen.width() - 8, imagen.height() / 2);
+    };
+    QCOMPARE(fondo(vacia), fondo(vecina));
+    QVERIFY(fondo(vacia) != fondo(seccion(u"goles"_qs)));
 
     QWidget *minuto = celda(u"sustitucionesLocal"_qs, 1, 0);
     QVERIFY(minuto);
     QCOMPARE(minuto->property("rol"), vecina->property("rol"));
     QCOMPARE(textoCelda(minuto), u"60"_qs);
+    QCOMPARE(fondo(minuto), fondo(vecina));
     QCOMPARE(minuto->width(), 30);
     QWidget *largo = celda(u"sustitucionesVisitante"_qs, 1, 0);
     QVERIFY(largo->width() > 30);
