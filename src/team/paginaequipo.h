@@ -54,7 +54,8 @@ protected:
 
 private:
     // The page shows the outcome of the newest load it started (its futureEquipo); an earlier
-    // one that ends with the record only has the data view drawn again from it.
+    // one that ends with the record only has the data view drawn again from it, when the page
+    // still shows one (never over the newest load's error).
     void sigueCarga(QCoro::Task<std::shared_ptr<Equipo>> carga);
     void muestraEquipo();
     void muestraFallo(const QString &texto);
