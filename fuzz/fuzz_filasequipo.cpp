@@ -27,8 +27,7 @@ QJsonArray lista(const QByteArray &cuerpo) {
 void leeFilas(const QJsonArray &l, const QString &idEquipo, const QString &lastJor) {
     QStringList jornadas;
     for (const FilaPartido &f : filasPartido(l, idEquipo)) {
-        f.tieneDetalles(true);
-        f.tieneDetalles(false);
+        f.tieneDetalles();
         f.subtituloPartidos();
         f.seLista(l.size(), lastJor);
         parteCompeticion(f.competicion);

@@ -52,4 +52,15 @@ QString texto(const QJsonObject &objeto, QLatin1String clave) {
     return valor.isString() ? valor.toString() : QString();
 }
 
+QString textoOEntero(const QJsonObject &objeto, QLatin1String clave) {
+    const QJsonValue valor = objeto.value(clave);
+    if (!valor.isDouble())
+        return texto(objeto, clave);
+    // 0 also for a number with a fraction or beyond 64 bits: those read as empty.
+    const qint64 entero = valor.toInteger();
+    if (entero == 0 && valor.toDouble() != 0)
+        return {};
+    return QString::number(entero);
+}
+
 } // namespace json

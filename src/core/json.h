@@ -27,5 +27,8 @@ QJsonObject objetoEn(const QJsonArray &lista, qsizetype i);
 QString textoRequerido(const QJsonObject &objeto, QLatin1String clave);
 // The text at `clave`, or an empty text when it is missing or of another kind.
 QString texto(const QJsonObject &objeto, QLatin1String clave);
+// As texto(), but a whole number reads as its decimal text: shirt numbers and ids that a
+// service sometimes sends as numbers.
+QString textoOEntero(const QJsonObject &objeto, QLatin1String clave);
 
 } // namespace json

@@ -4,21 +4,29 @@
 
 #include <QJsonArray>
 #include <QJsonValue>
+#include <QRegularExpression>
 
 namespace {
 
 using json::texto;
 
-// The number prefix: the shirt number and a space, unless it is absent or "0".
-QString prefijoDorsal(const QJsonObject &entrada) {
-    const QJsonValue dorsal = entrada.value(QLatin1String("dorsal"));
-    if (!dorsal.isString() || dorsal.toString() == u"0")
-        return {};
-    return dorsal.toString() + u' ';
+// The fields that an entry's texts are joined from: a service that sends a shirt number or an id
+// as a number still gets it shown and passed on.
+QString campo(const QJsonObject &entrada, QLatin1String clave) {
+    return json::textoOEntero(entrada, clave);
 }
 
+// The number prefix: the shirt number and a space, unless it is absent or "0".
+QString prefijoDorsal(const QJsonObject &entrada) {
+    const QString dorsal = campo(entrada, QLatin1String("dorsal"));
+    if (dorsal.isEmpty() || dorsal == u"0")
+        return {};
+    return dorsal + u' ';
+}
+
+// The same shirt number that is left out marks a staff member.
 bool esJugadorSegunDorsal(const QJsonObject &entrada) {
-    return entrada.value(QLatin1String("dorsal")) != QJsonValue(QStringLiteral("0"));
+    return campo(entrada, QLatin1String("dorsal")) != u"0";
 }
 
 bool marca(const QJsonObject &entrada, QLatin1String clave) {
@@ -39,7 +47,8 @@ bool partidoVisible(const Partido &partido) {
 }
 
 QString horaPartido(const QString &hora) {
-    return hora.size() > 4 ? hora.chopped(3) : hora;
+    static const QRegularExpression conSegundos(QStringLiteral("^\\d{1,2}:\\d{2}:\\d{2}$"));
+    return conSegundos.match(hora).hasMatch() ? hora.chopped(3) : hora;
 }
 
 CabeceraPartido cabeceraPartido(const Partido &partido) {
@@ -68,22 +77,22 @@ CampoPartido campoPartido(const QJsonObject &previa) {
 }
 
 FilaPersona filaAlineado(const QJsonObject &entrada) {
-    QString t = prefijoDorsal(entrada) + texto(entrada, QLatin1String("nombre_jugador"));
+    QString t = prefijoDorsal(entrada) + campo(entrada, QLatin1String("nombre_jugador"));
     if (marca(entrada, QLatin1String("es_capitan")))
         t += u" (C)";
     if (marca(entrada, QLatin1String("es_portero")))
         t += u" (P)";
-    return {t, texto(entrada, QLatin1String("id_jugador")), esJugadorSegunDorsal(entrada)};
+    return {t, campo(entrada, QLatin1String("id_jugador")), esJugadorSegunDorsal(entrada)};
 }
 
 FilaPersona filaGol(const QJsonObject &gol) {
-    QString t = prefijoDorsal(gol) + texto(gol, QLatin1String("nombre_jugador")) + u" (min. " +
-                texto(gol, QLatin1String("minuto")) + u'\'';
-    const QString comentario = texto(gol, QLatin1String("comentario"));
+    QString t = prefijoDorsal(gol) + campo(gol, QLatin1String("nombre_jugador")) + u" (min. " +
+                campo(gol, QLatin1String("minuto")) + u'\'';
+    const QString comentario = campo(gol, QLatin1String("comentario"));
     if (comentario.size() > 1)
         t += u". " + comentario;
     t += u')';
-    return {t, texto(gol, QLatin1String("id_jugador")), esJugadorSegunDorsal(gol)};
+    return {t, campo(gol, QLatin1String("id_jugador")), esJugadorSegunDorsal(gol)};
 }
 
 QList<FilaTarjeta> filasTarjetas(const QJsonArray &lado) {
@@ -95,10 +104,10 @@ QList<FilaTarjeta> filasTarjetas(const QJsonArray &lado) {
         if (!prefijo.isEmpty())
             f.palabras << prefijo.trimmed();
         f.palabras
-            << texto(tarjeta, QLatin1String("nombre_jugador")).split(u' ', Qt::SkipEmptyParts);
-        f.minuto = texto(tarjeta, QLatin1String("minuto"));
+            << campo(tarjeta, QLatin1String("nombre_jugador")).split(u' ', Qt::SkipEmptyParts);
+        f.minuto = campo(tarjeta, QLatin1String("minuto"));
         f.tipo = texto(tarjeta, QLatin1String("tipo"));
-        f.idJugador = texto(tarjeta, QLatin1String("id_jugador"));
+        f.idJugador = campo(tarjeta, QLatin1String("id_jugador"));
         f.esJugador = esJugadorSegunDorsal(tarjeta);
         if (f.tipo == u"Tarjeta Roja") {
             f.icono = IconoTarjeta::Roja;
@@ -117,12 +126,12 @@ QList<FilaTarjeta> filasTarjetas(const QJsonArray &lado) {
 FilaCambio filaCambio(const QJsonObject &cambio) {
     // The number is written even when it is "0"; only a missing one is left out.
     auto persona = [&](QLatin1String dorsal, QLatin1String nombre, QLatin1String id) {
-        const QString numero = texto(cambio, dorsal);
-        const QString quien = texto(cambio, nombre);
-        return FilaPersona{numero.isEmpty() ? quien : numero + u' ' + quien, texto(cambio, id),
+        const QString numero = campo(cambio, dorsal);
+        const QString quien = campo(cambio, nombre);
+        return FilaPersona{numero.isEmpty() ? quien : numero + u' ' + quien, campo(cambio, id),
                            true};
     };
-    return {texto(cambio, QLatin1String("minuto")),
+    return {campo(cambio, QLatin1String("minuto")),
             persona(QLatin1String("dorsal_entrante"), QLatin1String("nombre_entrante"),
                     QLatin1String("id_entrante")),
             persona(QLatin1String("dorsal_saliente"), QLatin1String("nombre_saliente"),

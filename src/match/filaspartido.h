@@ -11,12 +11,13 @@
 #include <optional>
 
 // What the match page shows, read from the record by key. A member that is absent or no text
-// reads as an empty text; the page never spells a key.
+// reads as an empty text, except that the fields of a person entry (shirt number, name, minute,
+// comment, ids) read a whole number as its decimal text; the page never spells a key.
 
 // Whether the page can show the match: a loaded record with its preview.
 bool partidoVisible(const Partido &partido);
 
-// A kick-off time longer than four characters loses its last three (the seconds).
+// A kick-off time with seconds (hh:mm:ss) loses them; any other text shows whole.
 QString horaPartido(const QString &hora);
 
 struct CabeceraPartido {

@@ -4,11 +4,11 @@
 #include "core/compartido.h"
 #include "core/resultado.h"
 #include "match/cargapartido.h"
-#include "match/disposicionfluida.h"
 #include "match/filaspartido.h"
 #include "people/dialogojugador.h"
 #include "service/imagenremota.h"
 #include "widgets/barratitulo.h"
+#include "widgets/disposicionfluida.h"
 #include "widgets/imagen.h"
 #include "widgets/tarjetapulsable.h"
 #include "widgets/tema.h"
@@ -134,6 +134,22 @@ QString nombreIcono(const FilaTarjeta &f) {
     return f.tipo;
 }
 
+// A small panel holding a plain text, like a person's entry but not tappable: the empty cell of
+// a side with fewer entries, and the minute of a substitution.
+QFrame *celdaTexto(const QString &texto, const QString &nombre, QWidget *parent,
+                   Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter,
+                   QMargins margenes = {10, 6, 10, 6}) {
+    auto *celda = new QFrame(parent);
+    celda->setObjectName(nombre);
+    ponRol(celda, Rol::Interior);
+    auto *columna = new QVBoxLayout(celda);
+    columna->setContentsMargins(margenes);
+    QLabel *l = etiqueta(texto, celda, alineacion, QStringLiteral("texto"));
+    l->setWordWrap(false);
+    columna->addWidget(l);
+    return celda;
+}
+
 using CreaCelda = std::function<QWidget *(int lado, qsizetype i, QWidget *parent)>;
 
 // A section of both sides: its heading, the two team names, then row by row the entries that
@@ -162,7 +178,8 @@ QFrame *seccionDosLados(const QString &nombre, const QString &titulo, const QStr
     const qsizetype filas = qMax(entradas[0], entradas[1]);
     for (qsizetype i = 0; i < filas; ++i) {
         for (int lado = 0; lado < 2; ++lado) {
-            QWidget *celda = i < entradas[lado] ? crea(lado, i, p) : new QWidget(p);
+            QWidget *celda = i < entradas[lado] ? crea(lado, i, p)
+                                                : celdaTexto(QString(), QStringLiteral("vacia"), p);
             celdaEnTabla(celda);
             tabla->addWidget(celda, static_cast<int>(i) + 1, lado);
         }
@@ -489,10 +506,12 @@ QWidget *PaginaPartido::showSustituciones(const QString &title, const ParLados &
     for (qsizetype i = 0; i < lado.size(); ++i) {
         const FilaCambio f = filaCambio(lado.at(i).toObject());
         const int fila = static_cast<int>(i) + 1;
-        QLabel *minuto = etiqueta(f.minuto, p, Qt::AlignCenter, QStringLiteral("minuto"));
-        minuto->setWordWrap(false);
+        // 30 wide, wider only for a text that needs it; the column is as wide as its widest.
+        QFrame *minuto =
+            celdaTexto(f.minuto, QStringLiteral("minuto"), p, Qt::AlignCenter, {2, 6, 2, 6});
         minuto->setMinimumWidth(anchoMinuto);
-        tabla->addWidget(minuto, fila, 0);
+        minuto->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        tabla->addWidget(minuto, fila, 0, Qt::AlignHCenter);
         TarjetaPulsable *entra = entradaPersona(f.entra, this, p);
         entra->setObjectName(QStringLiteral("entra"));
         celdaEnTabla(entra);

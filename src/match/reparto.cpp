@@ -20,15 +20,17 @@ int ladoDe(const QJsonObject &entrada, const QJsonValue &idLocal) {
     return entrada.value(QLatin1String("id_equipo")) == idLocal ? 0 : 1;
 }
 
-// The side of the first line-up entry of the person `idJugador`.
-int ladoDePersona(const QJsonArray &alineacion, const QJsonValue &idJugador,
-                  const QJsonValue &idLocal) {
+// The side of the first line-up entry of the person `idJugador`. A person in no entry (a
+// glitch of the service) must not cost the whole match record: the incident's own team id
+// places it when it is a text, else it goes to the away side like any unknown team.
+int ladoDePersona(const QJsonObject &incidencia, const QJsonArray &alineacion,
+                  const QJsonValue &idJugador, const QJsonValue &idLocal) {
     for (const QJsonValue &v : alineacion) {
         const QJsonObject entrada = v.toObject();
         if (entrada.value(QLatin1String("id_jugador")) == idJugador)
             return ladoDe(entrada, idLocal);
     }
-    throw FormaInvalida{};
+    return ladoDe(incidencia, idLocal);
 }
 
 QJsonArray listaEn(const QJsonObject &acta, QLatin1String clave) {
@@ -114,7 +116,7 @@ Incidencias reparteIncidencias(const QJsonObject &acta, const QJsonArray &alinea
         QJsonObject tarjeta = json::objetoEn(tarjetas, i);
         limpiaNombreEn(tarjeta, QLatin1String("nombre_jugador"));
         const int lado =
-            ladoDePersona(alineacion, tarjeta.value(QLatin1String("id_jugador")), local);
+            ladoDePersona(tarjeta, alineacion, tarjeta.value(QLatin1String("id_jugador")), local);
         r.amonestaciones[lado].append(tarjeta);
     }
 
@@ -124,7 +126,7 @@ Incidencias reparteIncidencias(const QJsonObject &acta, const QJsonArray &alinea
         limpiaNombreEn(cambio, QLatin1String("nombre_entrante"));
         limpiaNombreEn(cambio, QLatin1String("nombre_saliente"));
         const int lado =
-            ladoDePersona(alineacion, cambio.value(QLatin1String("id_entrante")), local);
+            ladoDePersona(cambio, alineacion, cambio.value(QLatin1String("id_entrante")), local);
         r.sustituciones[lado].append(cambio);
     }
     return r;

@@ -45,8 +45,8 @@ struct Incidencias {
 
 // Splits the goals, cards and substitutions of the match record object `acta`, names cleaned.
 // A goal's side is its own `id_equipo`; a card's or substitution's is that of the first entry of
-// the (already split) `alineacion` for its player (`id_jugador`, `id_entrante`). Throws
-// json::FormaInvalida when a list is missing, an element is no object, a name is no text, or a
-// card's or substitution's player is in no line-up entry.
+// the (already split) `alineacion` for its player (`id_jugador`, `id_entrante`), or, for a player
+// in no entry, its own `id_equipo` (side 1 unless it is the text `idLocal`). Throws
+// json::FormaInvalida when a list is missing, an element is no object or a name is no text.
 Incidencias reparteIncidencias(const QJsonObject &acta, const QJsonArray &alineacion,
                                const QString &idLocal);

@@ -79,11 +79,13 @@ bool esMenor(const QString &fechaNacimiento, const QDateTime &ahora) {
     const QDate dia(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     if (!dia.isValid())
         return true;
-    // The date decides; a time after it makes the moment exact, and anything else after it
-    // leaves the date's start.
-    QDateTime nacimiento = momento(dia, fechaNacimiento.mid(m.capturedLength()));
+    // A time after the date makes the moment exact. Anything else after it is a date that does
+    // not parse, and the photo of someone who may be a child is not shown.
+    const QString resto = fechaNacimiento.mid(m.capturedLength());
+    const QDateTime nacimiento =
+        resto.isEmpty() ? QDateTime(dia, QTime(0, 0)) : momento(dia, resto);
     if (!nacimiento.isValid())
-        nacimiento = QDateTime(dia, QTime(0, 0));
+        return true;
     // Whole days of elapsed time, as a difference of instants: 23 hours are no day.
     const qint64 dias = nacimiento.msecsTo(ahora) / (24 * 60 * 60 * 1000);
     return std::floor(static_cast<double>(dias) / 365.25) < 18;

@@ -27,8 +27,8 @@ QCoro::Task<Jugador> fetchJugador(QString idJugador);
 
 // Whether a person born at `fechaNacimiento` ("YYYY-MM-DD", optionally followed by any ISO 8601
 // time, local time unless it names a zone) is under 18 at `ahora`: whole days elapsed, truncated,
-// over 365.25. A text that does not begin with a valid date counts as a minor; one whose date is
-// followed by something other than a time counts from the date's start.
+// over 365.25. Any other text, a date followed by something that is no valid time included,
+// counts as a minor.
 bool esMenor(const QString &fechaNacimiento, const QDateTime &ahora);
 
 // What the person dialog shows, taken from a person object without trusting its types.

@@ -5,6 +5,7 @@
 namespace {
 
 using json::texto;
+using json::textoOEntero;
 
 // Identifiers compare as the service sends them: a number never equals the text.
 bool esTexto(const QJsonObject &o, QLatin1String clave, const QString &valor) {
@@ -31,10 +32,8 @@ bool esHexadecimal(QStringView t) {
 
 } // namespace
 
-bool FilaPartido::tieneDetalles(bool rechazaSinId) const {
-    if (!fecha.contains(u':') || idPartido.isEmpty())
-        return false;
-    return !rechazaSinId || idPartido != u"-1";
+bool FilaPartido::tieneDetalles() const {
+    return fecha.contains(u':') && !idPartido.isEmpty() && idPartido != u"-1";
 }
 
 QString FilaPartido::subtituloPartidos() const {
@@ -118,16 +117,16 @@ QList<FilaClasificacion> filasClasificacion(const QJsonArray &clasificacion,
 QList<FilaGoleador> filasGoleador(const QJsonArray &scorers) {
     return filas<FilaGoleador>(scorers, [](const QJsonObject &o) {
         return FilaGoleador{
-            texto(o, QLatin1String("posicion")), texto(o, QLatin1String("nombre_jugador")),
+            texto(o, QLatin1String("posicion")), textoOEntero(o, QLatin1String("nombre_jugador")),
             texto(o, QLatin1String("nombre_equipo")), texto(o, QLatin1String("goles")),
-            texto(o, QLatin1String("id_jugador"))};
+            textoOEntero(o, QLatin1String("id_jugador"))};
     });
 }
 
 QList<FilaPersona> filasPersona(const QJsonArray &miembros) {
     return filas<FilaPersona>(miembros, [](const QJsonObject &o) {
-        return FilaPersona{texto(o, QLatin1String("nombre_jugador")),
-                           texto(o, QLatin1String("id_jugador"))};
+        return FilaPersona{textoOEntero(o, QLatin1String("nombre_jugador")),
+                           textoOEntero(o, QLatin1String("id_jugador"))};
     });
 }
 
@@ -150,6 +149,21 @@ QStringList nombresCompeticion(const QJsonArray &competiciones) {
     for (const QJsonValue &v : competiciones)
         r << texto(v.toObject(), QLatin1String("cmpnom"));
     return r;
+}
+
+QJsonArray competicionesPagina(const QJsonArray &competiciones, bool equipoDelClub,
+                               const QString &idGrupo, const QString &nombreCompeticion) {
+    if (equipoDelClub)
+        return competiciones;
+    QString nombre = nombreCompeticion;
+    for (const QJsonValue &v : competiciones) {
+        const QJsonObject o = v.toObject();
+        if (esTexto(o, QLatin1String("id_grupo"), idGrupo)) {
+            nombre = texto(o, QLatin1String("cmpnom"));
+            break;
+        }
+    }
+    return {QJsonObject{{QStringLiteral("id_grupo"), idGrupo}, {QStringLiteral("cmpnom"), nombre}}};
 }
 
 QList<MuestraColor> muestrasColor(const QString &colores) {

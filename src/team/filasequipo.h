@@ -10,7 +10,8 @@
 #include <optional>
 
 // What the team page shows, read by key from the shared records. A member that is missing or
-// not a text reads as an empty text: one odd entry never hides the rest of the page.
+// not a text reads as an empty text: one odd entry never hides the rest of the page. A person's
+// name and id read a whole number as its decimal text, so that the person can still be opened.
 
 // One side of a match line.
 struct LadoPartido {
@@ -31,9 +32,9 @@ struct FilaPartido {
     LadoPartido local;
     LadoPartido visitante;
 
-    // Only a date with a known kick-off time has ":"; the tab "Jornada" also refuses the match
-    // identifier "-1", which the tab "Partidos" does not look at.
-    bool tieneDetalles(bool rechazaSinId) const;
+    // Only a date with a known kick-off time has ":", and the match identifier "-1" names no
+    // match, in either tab.
+    bool tieneDetalles() const;
     // The date line of the tab "Partidos".
     QString subtituloPartidos() const;
     // Whether the tab "Partidos" lists it: with two competitions or more, only the matches of
@@ -109,6 +110,13 @@ QString etiquetaCompeticion(const QString &cmpnom);
 QList<OpcionCompeticion> opcionesCompeticion(const QJsonArray &competiciones);
 // The `cmpnom` of each competition, for the team's card.
 QStringList nombresCompeticion(const QJsonArray &competiciones);
+// The competitions a team page offers and lists. A team of the club has `competiciones`, the
+// club's list for it. Of any other team (opened from a standings row) only the group `idGrupo`
+// of its page is known: one entry, named as `competiciones` names that group, else
+// `nombreCompeticion`. `competiciones` then still holds the previous club team's groups, which
+// that team need not play in.
+QJsonArray competicionesPagina(const QJsonArray &competiciones, bool equipoDelClub,
+                               const QString &idGrupo, const QString &nombreCompeticion);
 
 // One colour box of a kit: an ARGB colour and its width in logical pixels.
 struct MuestraColor {

@@ -10,6 +10,7 @@
 #include "team/vistasequipo.h"
 #include "widgets/barratitulo.h"
 #include "widgets/dialogo.h"
+#include "widgets/disposicionfluida.h"
 #include "widgets/imagen.h"
 #include "widgets/indicadorprogreso.h"
 #include "widgets/tarjetapulsable.h"
@@ -52,7 +53,7 @@ QFrame *tarjeta(QWidget *parent) {
 
 // A selector whose entries are drawn in the highlight colour at 1.2 times the text size.
 QComboBox *selector(const QString &nombre, const QString &nombreAccesible) {
-    auto *c = new QComboBox;
+    auto *c = new Desplegable;
     c->setObjectName(nombre);
     c->setAccessibleName(nombreAccesible);
     c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -272,7 +273,7 @@ QWidget *PaginaEquipo::creaPestanaEquipo() {
 
     columna->addSpacing(8);
     columna->addWidget(seccion(QStringLiteral("Competiciones"), contenido));
-    for (const QString &cmpnom : nombresCompeticion(velmor.competiciones)) {
+    for (const QString &cmpnom : nombresCompeticion(competiciones())) {
         auto *linea = textoPlano(QStringLiteral("  -  ") + cmpnom, contenido);
         linea->setObjectName(QStringLiteral("competicion"));
         linea->setWordWrap(true);
@@ -288,18 +289,20 @@ QWidget *PaginaEquipo::creaPestanaEquipo() {
     for (const FilaEquipacion &parte : filasEquipacion(tuEquipo ? tuEquipo->team : QJsonValue())) {
         auto *etiqueta = textoPlano(parte.etiqueta, contenido);
         etiqueta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        kit->addWidget(etiqueta, r, 0);
+        // As high as the first line of its row (the boxes are 18 high), and at its top: level
+        // with that line when the row wraps.
+        etiqueta->setFixedHeight(qMax(18, etiqueta->fontMetrics().height()));
+        kit->addWidget(etiqueta, r, 0, Qt::AlignTop);
         auto *hueco = textoPlano(QStringLiteral(" "), contenido);
         hueco->setFixedWidth(8);
         kit->addWidget(hueco, r, 1);
         auto *elementos = new QWidget(contenido);
         elementos->setObjectName(QStringLiteral("equipacion"));
         elementos->setAccessibleName(parte.etiqueta);
-        auto *filaKit = new QHBoxLayout(elementos);
-        filaKit->setContentsMargins(0, 0, 0, 0);
-        filaKit->setSpacing(0);
+        // In a narrow window the description goes under the boxes, and wraps there.
+        auto *filaKit = new DisposicionFluida(elementos, 0);
         for (QWidget *w : colorEquipacion(parte.colores, parte.descripcion))
-            filaKit->addWidget(w, w->objectName() == u"descripcionEquipacion" ? 1 : 0);
+            filaKit->addWidget(w);
         kit->addWidget(elementos, r, 2);
         ++r;
     }
@@ -347,7 +350,7 @@ QList<QWidget *> PaginaEquipo::colorEquipacion(const QString &colores, const QSt
 }
 
 QWidget *PaginaEquipo::eligeCmp() {
-    if (velmor.competiciones.size() < 2)
+    if (competiciones().size() < 2)
         return nullptr;
     QComboBox *c = selector(QStringLiteral("selectorCompeticion"), QStringLiteral("Competición"));
     _partes.selectoresCmp << c;
@@ -358,6 +361,13 @@ QWidget *PaginaEquipo::eligeCmp() {
         cambiaCmp(grupo);
     });
     return tarjetaCentrada(c, QStringLiteral("tarjetaCompeticion"));
+}
+
+QJsonArray PaginaEquipo::competiciones() const {
+    if (!tuEquipo)
+        return velmor.competiciones;
+    return competicionesPagina(velmor.competiciones, !velmor.equipo(tuEquipo->idEquipo).isEmpty(),
+                               tuEquipo->idGrupo, tuEquipo->nombreCompeticion);
 }
 
 void PaginaEquipo::cambiaCmp(const QString &idGrupo) {
@@ -402,7 +412,7 @@ QWidget *PaginaEquipo::creaPestanaPartidos() {
     _scrollController = _partes.listaPartidos->verticalScrollBar();
     const ModeloPartidos *modelo = _partes.modeloPartidos;
     connect(_partes.listaPartidos, &ListaPulsable::pulsado, this,
-            [this, modelo](const QModelIndex &i) { eligePartido(modelo->fila(i.row()), false); });
+            [this, modelo](const QModelIndex &i) { eligePartido(modelo->fila(i.row())); });
     columna->addWidget(_partes.listaPartidos, 1);
     return pestana;
 }
@@ -432,7 +442,7 @@ QWidget *PaginaEquipo::creaPestanaJornada() {
     lista->setItemDelegate(new DelegadoPartido(lista));
     const ModeloPartidos *modelo = _partes.modeloResultados;
     connect(lista, &ListaPulsable::pulsado, this,
-            [this, modelo](const QModelIndex &i) { eligePartido(modelo->fila(i.row()), true); });
+            [this, modelo](const QModelIndex &i) { eligePartido(modelo->fila(i.row())); });
     columna->addWidget(lista, 1);
     return pestana;
 }
@@ -464,8 +474,9 @@ QWidget *PaginaEquipo::creaPestanaClasificacion() {
     goleadores->setObjectName(QStringLiteral("tarjetaGoleadores"));
     auto *columnaGoleadores = new QVBoxLayout(goleadores);
     columnaGoleadores->setContentsMargins(12, 10, 12, 12);
+    // A plain heading, in the normal text.
     auto *titulo = textoPlano(QStringLiteral("Goleadores"), goleadores);
-    escalaTexto(titulo, 1.2);
+    titulo->setObjectName(QStringLiteral("tituloGoleadores"));
     columnaGoleadores->addWidget(titulo);
     _partes.tablaGoleadores = new TablaPulsable(goleadores);
     _partes.tablaGoleadores->setObjectName(QStringLiteral("tablaGoleadores"));
@@ -505,8 +516,9 @@ void PaginaEquipo::refresca() {
     const Equipo &equipo = *tuEquipo;
 
     QList<FilaPartido> partidos;
+    const qsizetype nCompeticiones = competiciones().size();
     for (FilaPartido &f : filasPartido(equipo.partidos, equipo.idEquipo))
-        if (f.seLista(velmor.competiciones.size(), equipo.nombreCompeticion))
+        if (f.seLista(nCompeticiones, equipo.nombreCompeticion))
             partidos << std::move(f);
     _partes.modeloPartidos->ponFilas(std::move(partidos), equipo.lastJor);
     _partes.modeloResultados->ponFilas(filasPartido(equipo.resultados, equipo.idEquipo), {});
@@ -530,7 +542,7 @@ void PaginaEquipo::refresca() {
 void PaginaEquipo::ponCompeticiones(QComboBox *selector) {
     const QSignalBlocker bloqueo(selector);
     QList<QPair<QString, QString>> elementos;
-    for (const OpcionCompeticion &o : opcionesCompeticion(velmor.competiciones))
+    for (const OpcionCompeticion &o : opcionesCompeticion(competiciones()))
         elementos.append({o.etiqueta, o.idGrupo});
     ponElementos(selector, elementos);
     selector->setCurrentIndex(selector->findData(tuEquipo->idGrupo));
@@ -560,8 +572,8 @@ void PaginaEquipo::_handleTabSelection() {
         _scrollController->setValue(qRound(*salto));
 }
 
-void PaginaEquipo::eligePartido(const FilaPartido &fila, bool rechazaSinId) {
-    if (!tuEquipo || !fila.tieneDetalles(rechazaSinId)) {
+void PaginaEquipo::eligePartido(const FilaPartido &fila) {
+    if (!tuEquipo || !fila.tieneDetalles()) {
         noPartido(this);
         return;
     }

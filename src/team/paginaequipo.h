@@ -2,6 +2,7 @@
 
 #include "team/equipo.h"
 
+#include <QJsonArray>
 #include <QList>
 #include <QWidget>
 
@@ -29,7 +30,8 @@ class PaginaEquipo final : public QWidget {
 public:
     explicit PaginaEquipo(QWidget *parent = nullptr);
 
-    // The competition selector card; null when the team has fewer than two competitions.
+    // The competition selector card; null when the team has fewer than two competitions, and
+    // for a team from outside the club.
     QWidget *eligeCmp();
     // Switches the page to another group of the same team.
     void cambiaCmp(const QString &idGrupo);
@@ -52,7 +54,8 @@ protected:
 
 private:
     // The page shows the outcome of the newest load it started (its futureEquipo); an earlier
-    // one that ends with the record only has the data view drawn again from it.
+    // one that ends with the record only has the data view drawn again from it, when the page
+    // still shows one (never over the newest load's error).
     void sigueCarga(QCoro::Task<std::shared_ptr<Equipo>> carga);
     void muestraEquipo();
     void muestraFallo(const QString &texto);
@@ -67,9 +70,11 @@ private:
     QWidget *creaPestanaClasificacion();
     QWidget *creaTarjetaPersona(const QString &nombre, const QString &idJugador, bool esJugador);
 
+    // The club's competitions for a team of the club; for another team, only its page's group.
+    QJsonArray competiciones() const;
     void ponCompeticiones(QComboBox *selector);
     void ponJornadas();
-    void eligePartido(const FilaPartido &fila, bool rechazaSinId);
+    void eligePartido(const FilaPartido &fila);
     void eligeJornada(const QString &jornada);
     void pulsaClasificacion(int fila, int columna);
 

@@ -4,11 +4,13 @@
 #include "widgets/imagen.h"
 #include "widgets/tema.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -55,6 +57,19 @@ void pintaLado(QPainter *p, const QRect &linea, const LadoPartido &lado, const Q
 }
 
 } // namespace
+
+Desplegable::Desplegable(QWidget *parent) : QComboBox(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void Desplegable::wheelEvent(QWheelEvent *e) {
+    if (!hasFocus() && !view()->isVisible()) {
+        // Left to the widgets under it: the page scrolls.
+        e->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(e);
+}
 
 ListaPulsable::ListaPulsable(QWidget *parent) : QListView(parent) {
     setUniformItemSizes(true);

@@ -2,12 +2,25 @@
 
 #include "team/filasequipo.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QListView>
 #include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QWidget>
+
+// A drop-down selector that the wheel turns only while it has the focus (or its list is open):
+// scrolling a page past it picks nothing, and each pick here starts a load. The wheel never
+// gives it the focus; Tab and a click do.
+class Desplegable final : public QComboBox {
+    Q_OBJECT
+public:
+    explicit Desplegable(QWidget *parent = nullptr);
+
+protected:
+    void wheelEvent(QWheelEvent *e) override;
+};
 
 // A list whose items open on a click, Enter or Space alike: pulsado() says which.
 class ListaPulsable final : public QListView {

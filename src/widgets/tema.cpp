@@ -68,6 +68,9 @@ void aplicaTema(QApplication &app) {
     app.setPalette(p);
     // Cards: raised panels with a visible keyboard focus ring.
     app.setStyleSheet(QStringLiteral(
+        // Inner panels that are not pressable: as the pressable ones at rest.
+        "QFrame[rol=\"interior\"] { background-color: #575757; border: 2px solid transparent;"
+        " border-radius: 6px; }"
         "TarjetaPulsable { background-color: #424242; border: 2px solid transparent;"
         " border-radius: 8px; }"
         "TarjetaPulsable:hover { background-color: #4A4A4A; }"

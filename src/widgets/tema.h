@@ -32,7 +32,7 @@ void aplicaTema(QApplication &app);
 
 // Looks the theme gives by role, whatever page the widget is on.
 enum class Rol {
-    Interior, // a pressable card inside another card (a team's competitions)
+    Interior, // a card inside another card: pressable (a team's competitions) or a plain cell
     Tarjeta,  // a plain raised panel (an error card)
     Icono,    // an icon-only tool button with a focus ring (the favourite star)
 };

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +22,8 @@ private Q_SLOTS:
     void listaDatos_acceptsOnlyObjectWithList_data();
     void listaDatos_acceptsOnlyObjectWithList();
     void textos_missingOrOtherKind();
+    void textoOEntero_wholeNumbersReadAsDecimalText_data();
+    void textoOEntero_wholeNumbersReadAsDecimalText();
     void preferencias_roundTripAndLiteralKeys();
     void preferencias_brokenStore_failsAndKeepsFile_data();
     void preferencias_brokenStore_failsAndKeepsFile();
@@ -98,6 +101,32 @@ void TestCore::textos_missingOrOtherKind() {
     }
     QVERIFY_THROWS_EXCEPTION(json::FormaInvalida,
                              json::objetoEn(QJsonArray{QStringLiteral("x")}, 0));
+}
+
+void TestCore::textoOEntero_wholeNumbersReadAsDecimalText_data() {
+    QTest::addColumn<QByteArray>("valor");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("text as it comes") << QByteArray(R"("007")") << "007";
+    QTest::newRow("whole number") << QByteArray("55001") << "55001";
+    QTest::newRow("zero") << QByteArray("0") << "0";
+    QTest::newRow("negative") << QByteArray("-1") << "-1";
+    QTest::newRow("written with a fraction of zero") << QByteArray("7.0") << "7";
+    QTest::newRow("exponent") << QByteArray("1e3") << "1000";
+    QTest::newRow("beyond 32 bits") << QByteArray("4294967296") << "4294967296";
+    QTest::newRow("a fraction") << QByteArray("7.5") << "";
+    QTest::newRow("beyond 64 bits") << QByteArray("1e30") << "";
+    QTest::newRow("true") << QByteArray("true") << "";
+    QTest::newRow("null") << QByteArray("null") << "";
+    QTest::newRow("list") << QByteArray("[7]") << "";
+}
+
+void TestCore::textoOEntero_wholeNumbersReadAsDecimalText() {
+    QFETCH(QByteArray, valor);
+    QFETCH(QString, texto);
+    const QJsonObject o = QJsonDocument::fromJson("{\"v\":" + valor + "}").object();
+    QVERIFY(o.contains(u"v"));
+    QCOMPARE(json::textoOEntero(o, QLatin1String("v")), texto);
+    QVERIFY(json::textoOEntero(o, QLatin1String("falta")).isEmpty());
 }
 
 void TestCore::preferencias_roundTripAndLiteralKeys() {

@@ -44,6 +44,8 @@ private Q_SLOTS:
     void fetchPartido_requestsFollowMatchState();
     void fetchPartido_failures_data();
     void fetchPartido_failures();
+    void fetchPartido_playerInNoLineUp_keepsMatchRecord_data();
+    void fetchPartido_playerInNoLineUp_keepsMatchRecord();
     void fetchPartido_sameMatchLoaded_reusesWithoutRequests_data();
     void fetchPartido_sameMatchLoaded_reusesWithoutRequests();
     void fetchPartido_unfinishedOrOtherMatch_loadsAgain_data();
@@ -340,18 +342,6 @@ void TestCargaPartido::fetchPartido_failures_data() {
     QTest::newRow("matchRecord: a goal's name not text") << mr << actaCon([](QJsonObject &o) {
         o.insert(u"goles", QJsonArray{QJsonObject{{"id_equipo", "10"}}});
     }) << false << 0ll << false << false << true << 3;
-    QTest::newRow("matchRecord: card for a player in no line-up entry")
-        << mr << actaCon([](QJsonObject &o) {
-               o.insert(u"amonestaciones",
-                        QJsonArray{prueba::tarjeta("99", "Nadie", "3", "Tarjeta Roja", "5")});
-           })
-        << false << 0ll << false << false << true << 3;
-    QTest::newRow("matchRecord: substitution of a player in no line-up entry")
-        << mr << actaCon([](QJsonObject &o) {
-               o.insert(u"sustituciones",
-                        QJsonArray{prueba::cambio("99", "Nadie", "3", "1", "Ana", "9", "5")});
-           })
-        << false << 0ll << false << false << true << 3;
 }
 
 void TestCargaPartido::fetchPartido_failures() {
@@ -381,6 +371,41 @@ void TestCargaPartido::fetchPartido_failures() {
     QVERIFY(paresVacios({&p->goles, &p->amonestaciones, &p->sustituciones}));
     QCOMPARE(endpointsPedidos(),
              (QStringList{u"preview"_qs, u"lineUp"_qs, u"matchRecord"_qs}.mid(0, pasos)));
+}
+
+void TestCargaPartido::fetchPartido_playerInNoLineUp_keepsMatchRecord_data() {
+    QTest::addColumn<QString>("lista");
+    QTest::addColumn<QJsonObject>("incidencia");
+    QTest::newRow("card") << "amonestaciones"
+                          << prueba::tarjeta("99", "Nadie", "3", "Tarjeta Roja", "5");
+    QTest::newRow("substitution") << "sustituciones"
+                                  << prueba::cambio("99", "Nadie", "3", "1", "Ana", "9", "5");
+}
+
+// One glitched row does not hide the goals and line-ups of a finished match.
+void TestCargaPartido::fetchPartido_playerInNoLineUp_keepsMatchRecord() {
+    QFETCH(QString, lista);
+    QFETCH(QJsonObject, incidencia);
+    QJsonObject acta = prueba::acta();
+    QJsonArray entradas = acta[lista].toArray();
+    entradas.append(incidencia);
+    acta.insert(lista, entradas);
+    _guiones[u"matchRecord"_qs] = Guion::json(json(QJsonArray{acta}));
+
+    const Carga r = espera(fetchPartido());
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    const std::shared_ptr<Partido> p = *r.valor;
+    QVERIFY(p->hayActa);
+    QCOMPARE(p->titulares[0].size(), 1);
+    QCOMPARE(p->titulares[1].size(), 1);
+    QCOMPARE(p->goles[0].size(), 2);
+    QCOMPARE(p->goles[1].size(), 1);
+    // No team of its own: the away side.
+    const ParLados &par = lista == u"amonestaciones" ? p->amonestaciones : p->sustituciones;
+    QCOMPARE(par[1]
+                 .last()[lista == u"amonestaciones" ? u"nombre_jugador" : u"nombre_entrante"]
+                 .toString(),
+             u"Nadie"_qs);
 }
 
 void TestCargaPartido::fetchPartido_sameMatchLoaded_reusesWithoutRequests_data() {

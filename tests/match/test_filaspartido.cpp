@@ -8,8 +8,8 @@ Q_DECLARE_METATYPE(IconoTarjeta)
 class TestFilasPartido : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void horaPartido_dropsSecondsOfLongTimes_data();
-    void horaPartido_dropsSecondsOfLongTimes();
+    void horaPartido_dropsOnlySeconds_data();
+    void horaPartido_dropsOnlySeconds();
     void cabecera_missingOrOtherKinds_readAsEmpty();
     void partidoVisible_needsLoadedPreview_data();
     void partidoVisible_needsLoadedPreview();
@@ -28,20 +28,28 @@ private Q_SLOTS:
     void direccionMapa_onlyWebAddressesWithHost();
 };
 
-void TestFilasPartido::horaPartido_dropsSecondsOfLongTimes_data() {
+void TestFilasPartido::horaPartido_dropsOnlySeconds_data() {
     QTest::addColumn<QString>("hora");
     QTest::addColumn<QString>("mostrada");
-    QTest::newRow("8 characters") << "17:30:00"
-                                  << "17:30";
-    QTest::newRow("5 characters") << "17:30"
-                                  << "17";
+    QTest::newRow("hours, minutes, seconds") << "17:30:00"
+                                             << "17:30";
+    QTest::newRow("one-digit hour with seconds") << "9:30:00"
+                                                 << "9:30";
+    QTest::newRow("hours and minutes: whole") << "17:30"
+                                              << "17:30";
     QTest::newRow("4 characters") << "1730"
                                   << "1730";
+    QTest::newRow("longer, no seconds: whole") << "17:30 h"
+                                               << "17:30 h";
+    QTest::newRow("words: whole") << "Por determinar"
+                                  << "Por determinar";
+    QTest::newRow("seconds and more: whole") << "17:30:00.000"
+                                             << "17:30:00.000";
     QTest::newRow("empty") << ""
                            << "";
 }
 
-void TestFilasPartido::horaPartido_dropsSecondsOfLongTimes() {
+void TestFilasPartido::horaPartido_dropsOnlySeconds() {
     QFETCH(QString, hora);
     QFETCH(QString, mostrada);
     QCOMPARE(horaPartido(hora), mostrada);
@@ -129,9 +137,15 @@ void TestFilasPartido::filaAlineado_numberMarkersAndKind_data() {
         << QJsonObject{{"dorsal", "0"}} << "Ana" << false;
     QTest::newRow("shirt number absent: a player")
         << QJsonObject{{"dorsal", quita}} << "Ana" << true;
-    QTest::newRow("shirt number the number 0: a player")
-        << QJsonObject{{"dorsal", 0}} << "Ana" << true;
+    QTest::newRow("shirt number the number 0: as the text, staff")
+        << QJsonObject{{"dorsal", 0}} << "Ana" << false;
+    QTest::newRow("shirt number a number") << QJsonObject{{"dorsal", 7}} << "7 Ana" << true;
+    QTest::newRow("shirt number with a fraction: left out")
+        << QJsonObject{{"dorsal", 7.5}} << "Ana" << true;
+    QTest::newRow("shirt number null: a player")
+        << QJsonObject{{"dorsal", QJsonValue::Null}} << "Ana" << true;
     QTest::newRow("name absent") << QJsonObject{{"nombre_jugador", quita}} << "9 " << true;
+    QTest::newRow("id a number") << QJsonObject{{"id_jugador", 55001}} << "9 Ana" << true;
 }
 
 void TestFilasPartido::filaAlineado_numberMarkersAndKind() {
@@ -148,7 +162,7 @@ void TestFilasPartido::filaAlineado_numberMarkersAndKind() {
     const FilaPersona f = filaAlineado(entrada);
     QCOMPARE(f.texto, texto);
     QCOMPARE(f.esJugador, esJugador);
-    QCOMPARE(f.idJugador, u"1"_qs);
+    QCOMPARE(f.idJugador, entrada.value(u"id_jugador").isDouble() ? u"55001"_qs : u"1"_qs);
 }
 
 void TestFilasPartido::filaGol_minuteAndComment_data() {
@@ -163,15 +177,20 @@ void TestFilasPartido::filaGol_minuteAndComment_data() {
     QTest::newRow("empty comment") << base << "9 Ana (min. 12')";
     QTest::newRow("one character") << con("comentario", "p") << "9 Ana (min. 12')";
     QTest::newRow("two characters") << con("comentario", "pp") << "9 Ana (min. 12'. pp)";
-    QTest::newRow("comment a number") << con("comentario", 42) << "9 Ana (min. 12')";
-    QTest::newRow("minute a number") << con("minuto", 12) << "9 Ana (min. ')";
+    QTest::newRow("comment a number") << con("comentario", 42) << "9 Ana (min. 12'. 42)";
+    QTest::newRow("comment null") << con("comentario", QJsonValue::Null) << "9 Ana (min. 12')";
+    QTest::newRow("minute a number") << con("minuto", 12) << "9 Ana (min. 12')";
     QTest::newRow("shirt number 0") << con("dorsal", "0") << "Ana (min. 12')";
+    QTest::newRow("shirt number a number") << con("dorsal", 7) << "7 Ana (min. 12')";
 }
 
 void TestFilasPartido::filaGol_minuteAndComment() {
     QFETCH(QJsonObject, gol);
     QFETCH(QString, texto);
     QCOMPARE(filaGol(gol).texto, texto);
+    QCOMPARE(filaGol(gol).idJugador, u"1"_qs);
+    gol.insert(u"id_jugador", 55001);
+    QCOMPARE(filaGol(gol).idJugador, u"55001"_qs);
 }
 
 void TestFilasPartido::filasTarjetas_iconFromTypeAndEarlierCards_data() {
@@ -224,6 +243,16 @@ void TestFilasPartido::filasTarjetas_piecesOfTheLine() {
     // A staff member's card: no number, and the person dialog opens as staff.
     QCOMPARE(filas[1].palabras, QStringList{"Mister"});
     QVERIFY(!filas[1].esJugador);
+
+    // Numbers read as their decimal texts.
+    const QList<FilaTarjeta> numeros = filasTarjetas({QJsonObject{{"id_jugador", 55001},
+                                                                  {"nombre_jugador", "Ana"},
+                                                                  {"dorsal", 7},
+                                                                  {"tipo", "Tarjeta Roja"},
+                                                                  {"minuto", 34}}});
+    QCOMPARE(numeros[0].palabras, (QStringList{"7", "Ana"}));
+    QCOMPARE(numeros[0].minuto, u"34"_qs);
+    QCOMPARE(numeros[0].idJugador, u"55001"_qs);
 }
 
 void TestFilasPartido::filaCambio_numbersAlwaysWritten_data() {
@@ -236,6 +265,11 @@ void TestFilasPartido::filaCambio_numbersAlwaysWritten_data() {
     QTest::newRow("missing numbers and minute")
         << QJsonObject{{"nombre_entrante", "Marta"}, {"nombre_saliente", "Ana"}}
         << QStringList{"", "Marta", "Ana"};
+    QTest::newRow("numbers as numbers")
+        << QJsonObject{{"id_entrante", 2}, {"nombre_entrante", "Marta"}, {"dorsal_entrante", 14},
+                       {"id_saliente", 1}, {"nombre_saliente", "Ana"},   {"dorsal_saliente", 0},
+                       {"minuto", 60}}
+        << QStringList{"60", "14 Marta", "0 Ana"};
 }
 
 void TestFilasPartido::filaCambio_numbersAlwaysWritten() {
@@ -243,6 +277,8 @@ void TestFilasPartido::filaCambio_numbersAlwaysWritten() {
     QFETCH(QStringList, textos);
     const FilaCambio f = filaCambio(cambio);
     QCOMPARE((QStringList{f.minuto, f.entra.texto, f.sale.texto}), textos);
+    if (cambio.contains(u"id_entrante"))
+        QCOMPARE((QStringList{f.entra.idJugador, f.sale.idJugador}), (QStringList{"2", "1"}));
     QVERIFY(f.entra.esJugador);
     QVERIFY(f.sale.esJugador);
 }

@@ -64,6 +64,9 @@ QString textoCelda(QWidget *w) {
         return t->accessibleName();
     if (auto *l = qobject_cast<QLabel *>(w))
         return l->text();
+    // A panel with a plain text: a minute, an empty cell.
+    if (auto *l = w->findChild<QLabel *>(QStringLiteral("texto")))
+        return l->text();
     return {};
 }
 
@@ -113,6 +116,8 @@ private Q_SLOTS:
     void navegacion_opensMatchPage_closesItOnBack();
 
     void teamNames_sectionHeadingsInHighlightHeaderPlain();
+    void layout_emptyCellsAndMinutesArePanels();
+    void numberFields_shownAndPassedAsText();
 
 private:
     Guion responde(const PeticionRecibida &p);
@@ -402,8 +407,8 @@ void TestPaginaPartido::header_time_data() {
     QTest::addColumn<QString>("mostrada");
     QTest::newRow("eight characters: seconds dropped") << "17:30:00"
                                                        << "17:30";
-    QTest::newRow("five characters: only the hour") << "17:30"
-                                                    << "17";
+    QTest::newRow("hours and minutes: whole") << "17:30"
+                                              << "17:30";
     QTest::newRow("four characters: whole") << "1730"
                                             << "1730";
     QTest::newRow("empty") << ""
@@ -854,6 +859,69 @@ void TestPaginaPartido::teamNames_sectionHeadingsInHighlightHeaderPlain() {
                                 .arg(t.exacta)
                                 .arg(t.blanca)));
     }
+}
+
+// An empty cell is an empty panel like its neighbours; a substitution's minute is a panel 30
+// wide that grows only for a wider text.
+void TestPaginaPartido::layout_emptyCellsAndMinutesArePanels() {
+    QJsonArray cambios = _acta[u"sustituciones"].toArray();
+    QJsonObject segundo = cambios[1].toObject();
+    segundo.insert(u"minuto", u"90+12 (prórroga)"_qs);
+    cambios.replace(1, segundo);
+    _acta.insert(u"sustituciones", cambios);
+    abre();
+
+    QWidget *vacia = celda(u"goles"_qs, 2, 1);
+    QWidget *vecina = celda(u"goles"_qs, 2, 0);
+    QVERIFY(vacia && vecina);
+    QVERIFY(!qobject_cast<TarjetaPulsable *>(vacia));
+    QCOMPARE(vacia->objectName(), u"vacia"_qs);
+    QCOMPARE(vacia->property("rol"), vecina->property("rol"));
+    QVERIFY(vacia->isVisible());
+    QCOMPARE(vacia->height(), vecina->height());
+    QCOMPARE(textoCelda(vacia), QString());
+    QCOMPARE(vacia->focusPolicy(), Qt::NoFocus);
+    // Painted as its neighbour, not as the section under it.
+    auto fondo = [](QWidget *w) {
+        const QImage imagen = w->grab().toImage();
+        return imagen.pixelColor(imagen.width() - 8, imagen.height() / 2);
+    };
+    QCOMPARE(fondo(vacia), fondo(vecina));
+    QVERIFY(fondo(vacia) != fondo(seccion(u"goles"_qs)));
+
+    QWidget *minuto = celda(u"sustitucionesLocal"_qs, 1, 0);
+    QVERIFY(minuto);
+    QCOMPARE(minuto->property("rol"), vecina->property("rol"));
+    QCOMPARE(textoCelda(minuto), u"60"_qs);
+    QCOMPARE(fondo(minuto), fondo(vecina));
+    QCOMPARE(minuto->width(), 30);
+    QWidget *largo = celda(u"sustitucionesVisitante"_qs, 1, 0);
+    QVERIFY(largo->width() > 30);
+    QVERIFY(largo->findChild<QLabel *>(u"texto"_qs)->width() >=
+            largo->findChild<QLabel *>(u"texto"_qs)->sizeHint().width());
+}
+
+// Shirt numbers and ids that come as numbers are shown and passed on as their decimal texts.
+void TestPaginaPartido::numberFields_shownAndPassedAsText() {
+    QJsonObject eva = _alineacion[1].toObject();
+    eva.insert(u"id_jugador", 55001);
+    eva.insert(u"dorsal", 7);
+    _alineacion.replace(1, eva);
+    QJsonArray goles = _acta[u"goles"].toArray();
+    QJsonObject gol = goles[1].toObject();
+    gol.insert(u"id_jugador", 55001);
+    gol.insert(u"dorsal", 7);
+    gol.insert(u"minuto", 40);
+    goles.replace(1, gol);
+    _acta.insert(u"goles", goles);
+    abre();
+
+    QCOMPARE(textoCelda(celda(u"titulares"_qs, 1, 1)), u"7 Eva"_qs);
+    QCOMPARE(textoCelda(celda(u"goles"_qs, 1, 1)), u"7 Eva (min. 40')"_qs);
+    QTest::mouseClick(celda(u"titulares"_qs, 1, 1), Qt::LeftButton);
+    QVERIFY(dialogo());
+    QCOMPARE(dialogo()->findChild<QLabel *>(u"tituloDialogo"_qs)->text(), u"Jugador"_qs);
+    QTRY_COMPARE(personasPedidas(), QStringList{u"param_id_jugador=55001"_qs});
 }
 
 QTEST_MAIN(TestPaginaPartido)

@@ -42,6 +42,8 @@ private Q_SLOTS:
 
     void reparteIncidencias_sides();
     void reparteIncidencias_playerListedTwice_takesFirstEntrysSide();
+    void reparteIncidencias_playerInNoLineUp_placedByOwnTeamElseAway_data();
+    void reparteIncidencias_playerInNoLineUp_placedByOwnTeamElseAway();
     void reparteIncidencias_cleansEveryName();
     void reparteIncidencias_failure_throws_data();
     void reparteIncidencias_failure_throws();
@@ -158,6 +160,59 @@ void TestReparto::reparteIncidencias_playerListedTwice_takesFirstEntrysSide() {
     QCOMPARE(r.sustituciones[0].size(), 0);
 }
 
+void TestReparto::reparteIncidencias_playerInNoLineUp_placedByOwnTeamElseAway_data() {
+    QTest::addColumn<QString>("lista");
+    QTest::addColumn<QJsonObject>("incidencia");
+    QTest::addColumn<int>("lado");
+    auto con = [](QJsonObject o, const QJsonObject &cambios) {
+        for (auto it = cambios.begin(); it != cambios.end(); ++it)
+            o.insert(it.key(), it.value());
+        return o;
+    };
+    const QJsonObject tarjeta = prueba::tarjeta("99", "Nadie", "3", "Tarjeta Roja", "5");
+    const QJsonObject cambio = prueba::cambio("99", "Nadie", "3", "1", "Ana", "9", "5");
+    QTest::newRow("card, own team home")
+        << "amonestaciones" << con(tarjeta, {{"id_equipo", "10"}}) << 0;
+    QTest::newRow("card, own team away")
+        << "amonestaciones" << con(tarjeta, {{"id_equipo", "20"}}) << 1;
+    QTest::newRow("card, no team: away") << "amonestaciones" << tarjeta << 1;
+    QTest::newRow("card, team id a number: away")
+        << "amonestaciones" << con(tarjeta, {{"id_equipo", 10}}) << 1;
+    QTest::newRow("card, unknown team: away")
+        << "amonestaciones" << con(tarjeta, {{"id_equipo", "77"}}) << 1;
+    QTest::newRow("card without player id, own team home")
+        << "amonestaciones" << QJsonObject{{"nombre_jugador", "Nadie"}, {"id_equipo", "10"}} << 0;
+    QTest::newRow("card without player id or team: away")
+        << "amonestaciones" << QJsonObject{{"nombre_jugador", "Nadie"}} << 1;
+    QTest::newRow("substitution, own team home")
+        << "sustituciones" << con(cambio, {{"id_equipo", "10"}}) << 0;
+    QTest::newRow("substitution, no team: away") << "sustituciones" << cambio << 1;
+}
+
+void TestReparto::reparteIncidencias_playerInNoLineUp_placedByOwnTeamElseAway() {
+    QFETCH(QString, lista);
+    QFETCH(QJsonObject, incidencia);
+    QFETCH(int, lado);
+    QJsonArray alineacion = prueba::alineacion();
+    reparteAlineacion(alineacion, u"10"_qs);
+    QJsonObject acta = prueba::acta();
+    // After the match's own entries, which keep their sides: one card at home, one substitution
+    // on each side.
+    const bool tarjetas = lista == u"amonestaciones";
+    const qsizetype antes[2] = {1, tarjetas ? 0 : 1};
+    QJsonArray entradas = acta[lista].toArray();
+    entradas.append(incidencia);
+    acta.insert(lista, entradas);
+
+    const Incidencias r = reparteIncidencias(acta, alineacion, u"10"_qs);
+    const ParLados &par = tarjetas ? r.amonestaciones : r.sustituciones;
+    QCOMPARE(par[lado].size(), antes[lado] + 1);
+    QCOMPARE(par[1 - lado].size(), antes[1 - lado]);
+    QCOMPARE(par[lado].last()[tarjetas ? u"nombre_jugador" : u"nombre_entrante"].toString(),
+             u"Nadie"_qs);
+    QCOMPARE(r.goles[0].size() + r.goles[1].size(), 3);
+}
+
 void TestReparto::reparteIncidencias_cleansEveryName() {
     QJsonArray alineacion = prueba::alineacion();
     reparteAlineacion(alineacion, u"10"_qs);
@@ -181,14 +236,6 @@ void TestReparto::reparteIncidencias_failure_throws_data() {
     QTest::newRow("goal name a number")
         << "goles"
         << QJsonValue(QJsonArray{QJsonObject{{"id_equipo", "10"}, {"nombre_jugador", 7}}});
-    QTest::newRow("card for a player in no line-up entry")
-        << "amonestaciones"
-        << QJsonValue(QJsonArray{prueba::tarjeta("99", "Nadie", "3", "Tarjeta Roja", "5")});
-    QTest::newRow("card without player id")
-        << "amonestaciones" << QJsonValue(QJsonArray{QJsonObject{{"nombre_jugador", "Nadie"}}});
-    QTest::newRow("substitution whose incoming player is in no entry")
-        << "sustituciones"
-        << QJsonValue(QJsonArray{prueba::cambio("99", "Nadie", "3", "1", "Ana", "9", "5")});
     QTest::newRow("outgoing name absent")
         << "sustituciones"
         << QJsonValue(QJsonArray{QJsonObject{{"id_entrante", "2"}, {"nombre_entrante", "M"}}});

@@ -185,11 +185,14 @@ void TestJugador::esMenor_countsWholeDaysOver36525_data() {
     QTest::newRow("offset without colon") << "2001-02-28T11:00:00+0200" << false;
     QTest::newRow("basic time") << "2001-02-28T1100" << true;
     QTest::newRow("hour alone") << "2001-02-28T11" << true;
-    // Only a text without a valid date at its start counts as a minor; after the date, what is
-    // no time leaves the date's start.
-    QTest::newRow("no such hour: the date decides") << "2001-02-28 25:00:00" << false;
-    QTest::newRow("no such offset: the date decides") << "2001-02-28T11:00:00+25:00" << false;
-    QTest::newRow("text after the date") << "2001-02-28x" << false;
+    // A date followed by anything but a valid time does not parse: a minor, long an adult or not.
+    QTest::newRow("no such hour") << "1990-05-04 25:00:00" << true;
+    QTest::newRow("no such minute") << "1990-05-04T10:60" << true;
+    QTest::newRow("no such offset") << "1990-05-04T11:00:00+25:00" << true;
+    QTest::newRow("text after the date") << "1990-05-04x" << true;
+    QTest::newRow("text after the time") << "1990-05-04T10:30:00 hora" << true;
+    QTest::newRow("separator alone") << "1990-05-04T" << true;
+    QTest::newRow("space after the date") << "1990-05-04 " << true;
     QTest::newRow("long an adult") << "1975-11-20" << false;
     QTest::newRow("a child") << "2012-06-30" << true;
     QTest::newRow("born in the future") << "2030-01-01" << true;

@@ -33,6 +33,8 @@ private Q_SLOTS:
     void etiquetaCompeticion_cutsBeforeHyphenAndLongLabels_data();
     void etiquetaCompeticion_cutsBeforeHyphenAndLongLabels();
     void opcionesCompeticion_valueIsGroupLabelIsCut();
+    void competicionesPagina_otherTeamOnlyItsGroup_data();
+    void competicionesPagina_otherTeamOnlyItsGroup();
     void saltoUltimaJornada_movesOnlyToLateMatchdayFound_data();
     void saltoUltimaJornada_movesOnlyToLateMatchdayFound();
     void muestrasColor_boxesShareSixteenUnits_data();
@@ -90,6 +92,35 @@ void TestFilasEquipo::opcionesCompeticion_valueIsGroupLabelIsCut() {
     QCOMPARE(opciones[3].idGrupo, QString());
     QCOMPARE(nombresCompeticion(lista(R"([{"cmpnom":"Liga"},{"cmpnom":3},{}])")),
              (QStringList{u"Liga"_qs, QString(), QString()}));
+}
+
+void TestFilasEquipo::competicionesPagina_otherTeamOnlyItsGroup_data() {
+    QTest::addColumn<bool>("delClub");
+    QTest::addColumn<QString>("idGrupo");
+    QTest::addColumn<QStringList>("competiciones"); // "id_grupo cmpnom"
+    QTest::newRow("club team: all of the club's")
+        << true << "45"
+        << QStringList{u"45 Primera - Grupo 2"_qs, u"46 Copa - Fase 1"_qs, u" Otra"_qs};
+    QTest::newRow("other team: only its group, named by the club's list")
+        << false << "46" << QStringList{u"46 Copa - Fase 1"_qs};
+    QTest::newRow("other team, group not in the list: the record's name")
+        << false << "50" << QStringList{u"50 Liga de la trayectoria"_qs};
+    QTest::newRow("group id a number in the list is not the text")
+        << false << "47" << QStringList{u"47 Liga de la trayectoria"_qs};
+}
+
+void TestFilasEquipo::competicionesPagina_otherTeamOnlyItsGroup() {
+    QFETCH(bool, delClub);
+    QFETCH(QString, idGrupo);
+    QFETCH(QStringList, competiciones);
+    const QJsonArray club = lista(R"([{"id_grupo":"45","cmpnom":"Primera - Grupo 2"},
+                                      {"id_grupo":"46","cmpnom":"Copa - Fase 1"},
+                                      {"id_grupo":47,"cmpnom":"Otra"}])");
+    QStringList r;
+    for (const QJsonValue &v :
+         competicionesPagina(club, delClub, idGrupo, u"Liga de la trayectoria"_qs))
+        r << v[u"id_grupo"].toString() + u' ' + v[u"cmpnom"].toString();
+    QCOMPARE(r, competiciones);
 }
 
 void TestFilasEquipo::saltoUltimaJornada_movesOnlyToLateMatchdayFound_data() {
@@ -209,34 +240,30 @@ void TestFilasEquipo::filaPartido_readsTextsAndMarksOwnSide() {
 void TestFilasEquipo::tieneDetalles_needsTimeAndIdentifier_data() {
     QTest::addColumn<QString>("fecha");
     QTest::addColumn<QString>("idPartido"); // "(none)": missing
-    QTest::addColumn<bool>("enPartidos");
-    QTest::addColumn<bool>("enJornada");
+    QTest::addColumn<bool>("detalles");
     QTest::addColumn<QString>("subtitulo");
     const QString nota = u" No hay detalles de este encuentro"_qs;
     QTest::newRow("time and identifier") << "15/10/2023 17:30"
-                                         << "3401" << true << true << "15/10/2023 17:30";
-    QTest::newRow("identifier -1: only tab Partidos")
-        << "15/10/2023 17:30"
-        << "-1" << true << false << "15/10/2023 17:30";
-    QTest::newRow("Fecha indeterminada")
-        << "Fecha indeterminada"
-        << "3401" << false << false << "Fecha indeterminada" + nota;
-    QTest::newRow("time to be decided")
-        << "15/10/2023 por determinar."
-        << "3401" << false << false << "15/10/2023 por determinar." + nota;
+                                         << "3401" << true << "15/10/2023 17:30";
+    // In both tabs: "-1" names no match.
+    QTest::newRow("identifier -1") << "15/10/2023 17:30"
+                                   << "-1" << false << "15/10/2023 17:30";
+    QTest::newRow("Fecha indeterminada") << "Fecha indeterminada"
+                                         << "3401" << false << "Fecha indeterminada" + nota;
+    QTest::newRow("time to be decided") << "15/10/2023 por determinar."
+                                        << "3401" << false << "15/10/2023 por determinar." + nota;
     QTest::newRow("date without time") << "15/10/2023"
-                                       << "3401" << false << false << "15/10/2023" + nota;
+                                       << "3401" << false << "15/10/2023" + nota;
     QTest::newRow("no identifier") << "15/10/2023 17:30"
-                                   << "(none)" << false << false << "15/10/2023 17:30";
+                                   << "(none)" << false << "15/10/2023 17:30";
     QTest::newRow("identifier not text") << "15/10/2023 17:30"
-                                         << "(number)" << false << false << "15/10/2023 17:30";
+                                         << "(number)" << false << "15/10/2023 17:30";
 }
 
 void TestFilasEquipo::tieneDetalles_needsTimeAndIdentifier() {
     QFETCH(QString, fecha);
     QFETCH(QString, idPartido);
-    QFETCH(bool, enPartidos);
-    QFETCH(bool, enJornada);
+    QFETCH(bool, detalles);
     QFETCH(QString, subtitulo);
     QJsonObject o{{u"fecha"_qs, fecha}};
     if (idPartido == u"(number)")
@@ -244,8 +271,7 @@ void TestFilasEquipo::tieneDetalles_needsTimeAndIdentifier() {
     else if (idPartido != u"(none)")
         o.insert(u"id_partido"_qs, idPartido);
     const FilaPartido f = filaPartido(o, u"123"_qs);
-    QCOMPARE(f.tieneDetalles(false), enPartidos);
-    QCOMPARE(f.tieneDetalles(true), enJornada);
+    QCOMPARE(f.tieneDetalles(), detalles);
     QCOMPARE(f.subtituloPartidos(), subtitulo);
 }
 
@@ -301,18 +327,26 @@ void TestFilasEquipo::filasGoleadorPersonaJornada_readByKey() {
     const auto goleadores = filasGoleador(lista(R"([
         {"posicion":"1","goles":"14","id_jugador":"77","nombre_jugador":"J. Gil",
          "nombre_equipo":"Sur"},
-        {"posicion":"2","goles":9}])"));
-    QCOMPARE(goleadores.size(), 2);
+        {"posicion":"2","goles":9},
+        {"id_jugador":55001,"nombre_jugador":7}])"));
+    QCOMPARE(goleadores.size(), 3);
     QCOMPARE((QStringList{goleadores[0].posicion, goleadores[0].nombre, goleadores[0].equipo,
                           goleadores[0].goles, goleadores[0].idJugador}),
              (QStringList{u"1"_qs, u"J. Gil"_qs, u"Sur"_qs, u"14"_qs, u"77"_qs}));
     QCOMPARE(goleadores[1].goles, QString());
+    // A person sent with number fields can still be opened.
+    QCOMPARE(goleadores[2].idJugador, u"55001"_qs);
+    QCOMPARE(goleadores[2].nombre, u"7"_qs);
 
-    const auto personas = filasPersona(lista(R"([{"nombre_jugador":"Ana","id_jugador":"5"},{}])"));
-    QCOMPARE(personas.size(), 2);
+    const auto personas = filasPersona(lista(R"([{"nombre_jugador":"Ana","id_jugador":"5"},{},
+                                                 {"nombre_jugador":"Eva","id_jugador":55001},
+                                                 {"nombre_jugador":"Sol","id_jugador":5.5}])"));
+    QCOMPARE(personas.size(), 4);
     QCOMPARE(personas[0].nombre, u"Ana"_qs);
     QCOMPARE(personas[0].idJugador, u"5"_qs);
     QCOMPARE(personas[1].idJugador, QString());
+    QCOMPARE(personas[2].idJugador, u"55001"_qs);
+    QCOMPARE(personas[3].idJugador, QString());
 
     const auto jornadas = filasJornada(lista(R"([{"jornada":"3","fecha":"2023-09-24"},
                                                  {"jornada":4}])"));

@@ -20,14 +20,17 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpontaneKeyEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUrlQuery>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -204,6 +207,13 @@ private Q_SLOTS:
 
     void matchLines_ownSidePaintedInHighlight_data();
     void matchLines_ownSidePaintedInHighlight();
+    void wheel_overSelector_picksOnlyWithFocus_data();
+    void wheel_overSelector_picksOnlyWithFocus();
+    void olderLoadAfterNewerFailed_errorViewStays();
+    void otherTeam_onlyItsGroupAndNoSelector_data();
+    void otherTeam_onlyItsGroupAndNoSelector();
+    void scorersHeading_plainAtTextSize();
+    void kitRow_wrapsInNarrowWindow();
 
 private:
     Guion responde(const PeticionRecibida &p);
@@ -769,18 +779,36 @@ void TestPaginaEquipo::people_openPersonDialogOfTheirKind_data() {
     QTest::addColumn<QString>("nombre");
     QTest::addColumn<QString>("titulo");
     QTest::addColumn<QString>("peticion");
+    QTest::addColumn<QJsonValue>("id"); // replaces the person's id_jugador unless undefined
     QTest::newRow("player") << "Bea Ruiz"
                             << "Jugador"
-                            << "player2 param_id_jugador=6";
+                            << "player2 param_id_jugador=6" << QJsonValue(QJsonValue::Undefined);
     QTest::newRow("staff member") << "Luis Mora"
                                   << "Técnico"
-                                  << "player2 param_id_jugador=7";
+                                  << "player2 param_id_jugador=7"
+                                  << QJsonValue(QJsonValue::Undefined);
+    QTest::newRow("id sent as a number") << "Bea Ruiz"
+                                         << "Jugador"
+                                         << "player2 param_id_jugador=55001" << QJsonValue(55001);
 }
 
 void TestPaginaEquipo::people_openPersonDialogOfTheirKind() {
     QFETCH(QString, nombre);
     QFETCH(QString, titulo);
     QFETCH(QString, peticion);
+    QFETCH(QJsonValue, id);
+    if (!id.isUndefined()) {
+        QJsonObject team = objetoTeam();
+        QJsonArray plantilla = team[u"plantilla"_qs].toArray();
+        for (qsizetype i = 0; i < plantilla.size(); ++i) {
+            QJsonObject miembro = plantilla[i].toObject();
+            if (miembro[u"nombre_jugador"_qs] == QJsonValue(nombre))
+                miembro.insert(u"id_jugador"_qs, id);
+            plantilla.replace(i, miembro);
+        }
+        team.insert(u"plantilla"_qs, plantilla);
+        _datos.insert(u"team"_qs, QJsonArray{team});
+    }
     QVERIFY(abre());
     TarjetaPulsable *tarjeta = nullptr;
     for (auto *t : _pagina->findChildren<TarjetaPulsable *>())
@@ -833,7 +861,7 @@ void TestPaginaEquipo::openingMatch_detailsOpenPageOthersTheDialog_data() {
     QTest::addColumn<bool>("abrePartido");
     QTest::newRow("Partidos, with time") << 1 << "p7" << false << true;
     QTest::newRow("Partidos, with time, Enter") << 1 << "p8" << true << true;
-    QTest::newRow("Partidos, identifier -1 still opens") << 1 << "-1" << false << true;
+    QTest::newRow("Partidos, identifier -1 with time, the dialog") << 1 << "-1" << false << false;
     QTest::newRow("Partidos, Fecha indeterminada") << 1 << "p3" << false << false;
     QTest::newRow("Partidos, time to be decided, Enter") << 1 << "p4" << true << false;
     QTest::newRow("Jornada, own match") << 2 << "r45-12" << false << true;
@@ -1066,9 +1094,8 @@ void TestPaginaEquipo::standings_tapOnNameReplacesPage() {
     QTRY_VERIFY(ventana.paginaActual()->findChild<QTabWidget *>(u"pestanas"_qs));
     QCOMPARE(enviadas(antes).first(), u"team param_id_equipo=8"_qs);
     QCOMPARE(tuEquipo->idEquipo, u"8"_qs);
-    // A team from outside the club: the selector offers the competitions the club record holds.
-    QCOMPARE(ventana.paginaActual()->findChildren<QComboBox *>(u"selectorCompeticion"_qs).size(),
-             3);
+    // A team from outside the club: no selector offers the club team's other competitions.
+    QVERIFY(ventana.paginaActual()->findChildren<QComboBox *>(u"selectorCompeticion"_qs).isEmpty());
 
     // Back returns to the club page.
     QTest::mouseClick(ventana.paginaActual()->findChild<QToolButton *>(u"botonAtras"_qs),
@@ -1179,6 +1206,195 @@ void TestPaginaEquipo::matchLines_ownSidePaintedInHighlight() {
             QVERIFY2(t.blanca > 0 && t.resaltado == 0, qPrintable(cuenta));
         }
     }
+}
+
+void TestPaginaEquipo::wheel_overSelector_picksOnlyWithFocus_data() {
+    QTest::addColumn<int>("pestana");
+    QTest::addColumn<QString>("selector");
+    QTest::addColumn<bool>("conFoco");
+    QTest::addColumn<QStringList>("pedidas"); // the first request the wheel step sends
+    QTest::newRow("competition, no focus: the page scrolls")
+        << 3 << "selectorCompeticion" << false << QStringList();
+    QTest::newRow("competition, focused")
+        << 3 << "selectorCompeticion" << true
+        << QStringList{u"teamClassification param_id_equipo=123&param_id_grupo=46"_qs};
+    QTest::newRow("matchday, no focus") << 2 << "selectorJornada" << false << QStringList();
+    QTest::newRow("matchday, focused")
+        << 2 << "selectorJornada" << true
+        << QStringList{u"results param_jornada=13&param_id_grupo=45"_qs};
+}
+
+// A wheel step over a closed selector, as the window system delivers it (spontaneous, so that
+// it may give the focus and travel up to the scroll area when ignored).
+void TestPaginaEquipo::wheel_overSelector_picksOnlyWithFocus() {
+    QFETCH(int, pestana);
+    QFETCH(QString, selector);
+    QFETCH(bool, conFoco);
+    QFETCH(QStringList, pedidas);
+    QVERIFY(abre());
+    // Short enough for the standings tab to scroll.
+    _pagina->resize(800, 360);
+    _pagina->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(_pagina.get()));
+    vaA(pestana);
+    QComboBox *c = nullptr;
+    for (auto *candidato : _pagina->findChildren<QComboBox *>(selector))
+        if (candidato->isVisible())
+            c = candidato;
+    QVERIFY(c);
+    QScrollBar *barra = nullptr;
+    if (auto *area = _pagina->findChild<QScrollArea *>(u"pestanaClasificacion"_qs);
+        area && area->isVisible()) {
+        barra = area->verticalScrollBar();
+        QVERIFY(barra->maximum() > 0);
+        QCOMPARE(barra->value(), 0);
+    }
+    if (conFoco)
+        c->setFocus();
+    else
+        pestanas()->tabBar()->setFocus();
+    const int indice = c->currentIndex();
+    QSignalSpy elegidos(c, &QComboBox::activated);
+    const qsizetype antes = _servidor->peticiones().size();
+
+    const QPointF dentro = QRectF(c->rect()).center();
+    QWheelEvent rueda(dentro, c->mapToGlobal(dentro), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&rueda);
+    qApp->notify(c, &rueda);
+
+    if (pedidas.isEmpty()) {
+        QCOMPARE(elegidos.size(), 0);
+        QCOMPARE(c->currentIndex(), indice);
+        QVERIFY(!c->hasFocus());
+        if (barra)
+            QVERIFY(barra->value() > 0);
+        QTest::qWait(100);
+        QCOMPARE(_servidor->peticiones().size(), antes);
+        return;
+    }
+    QCOMPARE(elegidos.size(), 1);
+    QCOMPARE(c->currentIndex(), indice + 1);
+    QTRY_VERIFY(_servidor->peticiones().size() > antes);
+    QCOMPARE(enviadas(antes).mid(0, 1), pedidas);
+    if (barra)
+        QCOMPARE(barra->value(), 0);
+}
+
+// The page shows only its newest load: once that has failed, an older load that completes with
+// the record afterwards leaves the error view in place.
+void TestPaginaEquipo::olderLoadAfterNewerFailed_errorViewStays() {
+    QVERIFY(abre());
+    Guion retenido = Guion::json(conDatos(_datos.value(u"teamClassification"_qs)));
+    retenido.retener = true;
+    _guiones.insert(u"teamClassification"_qs, retenido);
+    _guiones.insert(u"results"_qs,
+                    Guion::estadoHttp(500, conDatos(resultados(u"45"_qs, u"11"_qs))));
+
+    // The older load: a competition change, held at its first request.
+    vaA(3);
+    QComboBox *competicion = nullptr;
+    for (auto *c : _pagina->findChildren<QComboBox *>(u"selectorCompeticion"_qs))
+        if (c->isVisible())
+            competicion = c;
+    const qsizetype antes = _servidor->peticiones().size();
+    Q_EMIT competicion->activated(1);
+    QTRY_COMPARE(_servidor->peticiones().size(), antes + 1);
+
+    // The newer load: a matchday pick, which fails.
+    vaA(2);
+    auto *jornada = _pagina->findChild<QComboBox *>(u"selectorJornada"_qs);
+    Q_EMIT jornada->activated(10);
+    QLabel *mensaje = nullptr;
+    QTRY_VERIFY((mensaje = _pagina->findChild<QLabel *>(u"mensajeError"_qs)));
+    QCOMPARE(mensaje->text(), u"Exception: Servidor de datos del equipo no disponible"_qs);
+
+    // The older load now runs to its end with the record.
+    _guiones.remove(u"teamClassification"_qs);
+    _servidor->libera(int(antes));
+    QTRY_COMPARE(enviadas(antes).last(), u"scorers param_id_grupo=46"_qs);
+    QTRY_COMPARE(tuEquipo->estado, 0);
+    QTest::qWait(100);
+    QVERIFY(!pestanas());
+    QCOMPARE(_pagina->findChild<QLabel *>(u"mensajeError"_qs), mensaje);
+    QVERIFY(mensaje->isVisible());
+}
+
+void TestPaginaEquipo::otherTeam_onlyItsGroupAndNoSelector_data() {
+    QTest::addColumn<QString>("grupo");
+    QTest::addColumn<QString>("competicion");
+    QTest::newRow("from the league's standings") << "45"
+                                                 << "  -  Primera Regional - Grupo 2";
+    QTest::newRow("from the cup's standings") << "46"
+                                              << "  -  Copa Federación Regional Sur - Fase 1";
+}
+
+// A team from outside the club, opened from the standings: the club record still holds the
+// previous club team's competitions, which this team need not play in.
+void TestPaginaEquipo::otherTeam_onlyItsGroupAndNoSelector() {
+    QFETCH(QString, grupo);
+    QFETCH(QString, competicion);
+    velmor.setEqp(u"123"_qs, grupo);
+    QVERIFY(abre(u"8"_qs, grupo));
+    QCOMPARE(velmor.nombre, QString());
+    QCOMPARE(velmor.competiciones.size(), 2);
+
+    QStringList competiciones;
+    for (auto *l : _pagina->findChildren<QLabel *>(u"competicion"_qs))
+        competiciones << l->text();
+    QCOMPARE(competiciones, QStringList{competicion});
+    QVERIFY(_pagina->findChildren<QComboBox *>(u"selectorCompeticion"_qs).isEmpty());
+    QVERIFY(_pagina->findChildren<QWidget *>(u"tarjetaCompeticion"_qs).isEmpty());
+    // One competition: every match of the team is listed.
+    vaA(1);
+    QCOMPARE(modeloDe(_pagina.get(), "listaPartidos")->rowCount(), 22);
+}
+
+void TestPaginaEquipo::scorersHeading_plainAtTextSize() {
+    QVERIFY(abre());
+    vaA(3);
+    auto *titulo = _pagina->findChild<QLabel *>(u"tituloGoleadores"_qs);
+    QVERIFY(titulo && titulo->isVisible());
+    QCOMPARE(titulo->text(), u"Goleadores"_qs);
+    auto *tabla = _pagina->findChild<TablaPulsable *>(u"tablaGoleadores"_qs);
+    QCOMPARE(titulo->font().pointSizeF(), tabla->font().pointSizeF());
+    QCOMPARE(titulo->font().pixelSize(), tabla->font().pixelSize());
+    QCOMPARE(titulo->font().bold(), tabla->font().bold());
+    QVERIFY(titulo->palette().color(QPalette::WindowText) != colorResaltado);
+}
+
+// The boxes and the description flow as one row: beside each other while they fit, the
+// description under the boxes, wrapped there, when they do not.
+void TestPaginaEquipo::kitRow_wrapsInNarrowWindow() {
+    QJsonObject team = objetoTeam();
+    team.insert(u"camiseta"_qs, u"Blanca con rayas verticales negras y ribetes dorados"_qs);
+    _datos.insert(u"team"_qs, QJsonArray{team});
+    QVERIFY(abre());
+    auto *area = _pagina->findChild<QScrollArea *>(u"pestanaEquipo"_qs);
+    auto *fila = _pagina->findChildren<QWidget *>(u"equipacion"_qs).value(0);
+    auto *muestras = fila->findChild<MuestrasColor *>();
+    auto *texto = fila->findChild<QLabel *>(u"descripcionEquipacion"_qs);
+    QVERIFY(muestras && texto);
+
+    QTRY_VERIFY(texto->geometry().top() < muestras->geometry().bottom());
+    QVERIFY(texto->geometry().left() >= muestras->geometry().right());
+    QCOMPARE(texto->height(), texto->heightForWidth(texto->width()));
+    QVERIFY(texto->height() < 2 * texto->fontMetrics().lineSpacing());
+
+    _pagina->resize(320, 700);
+    QTRY_VERIFY(texto->geometry().top() > muestras->geometry().bottom());
+    QCOMPARE(texto->geometry().left(), 0);
+    QVERIFY(texto->height() > texto->fontMetrics().height());
+    QVERIFY(texto->height() >= texto->heightForWidth(texto->width()));
+    QVERIFY(fila->height() >= texto->geometry().bottom());
+    QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(fila->mapTo(area->viewport(), QPoint(fila->width(), 0)).x() <=
+            area->viewport()->width());
+
+    // Short descriptions keep their line beside the boxes.
+    auto *pantalon = _pagina->findChildren<QWidget *>(u"equipacion"_qs).value(1);
+    QVERIFY(pantalon->findChild<QLabel *>(u"descripcionEquipacion"_qs)->geometry().left() >=
+            pantalon->findChild<MuestrasColor *>()->geometry().right());
 }
 
 QTEST_MAIN(TestPaginaEquipo)

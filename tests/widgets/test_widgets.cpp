@@ -1,5 +1,6 @@
 #include "core/errores.h"
 #include "widgets/dialogo.h"
+#include "widgets/disposicionfluida.h"
 #include "widgets/imagen.h"
 #include "widgets/tema.h"
 #include "widgets/vistafutura.h"
@@ -67,6 +68,8 @@ private Q_SLOTS:
     void dialogo_closes();
     void dialogo_blocksPageAndReturnsFocus();
     void decodificaImagen_refusesHugeImages();
+    void disposicionFluida_wrapsItemsAndWideText_data();
+    void disposicionFluida_wrapsItemsAndWideText();
 
 private:
     Dialogo *abreDialogo();
@@ -236,6 +239,62 @@ void TestWidgets::decodificaImagen_refusesHugeImages() {
     QVERIFY(decodificaImagen(enorme).isNull());
     QVERIFY(decodificaImagen(QByteArray()).isNull());
     QVERIFY(decodificaImagen("GIF89a garbage").isNull());
+}
+
+void TestWidgets::disposicionFluida_wrapsItemsAndWideText_data() {
+    QTest::addColumn<int>("ancho");
+    QTest::addColumn<QList<QPoint>>("posiciones"); // x and line of: box, second box, text
+    QTest::addColumn<bool>("textoEnVariasLineas");
+    // Two boxes of 40 and a text that needs about 280 on one line (its size hint is narrower,
+    // of several lines).
+    QTest::newRow("all on one line") << 600 << QList<QPoint>{{0, 0}, {40, 0}, {80, 0}} << false;
+    QTest::newRow("the text under the boxes, on one line")
+        << 320 << QList<QPoint>{{0, 0}, {40, 0}, {0, 1}} << false;
+    QTest::newRow("the text under the boxes, wrapped at the line's width")
+        << 150 << QList<QPoint>{{0, 0}, {40, 0}, {0, 1}} << true;
+    QTest::newRow("each on a line of its own")
+        << 60 << QList<QPoint>{{0, 0}, {0, 1}, {0, 2}} << true;
+}
+
+void TestWidgets::disposicionFluida_wrapsItemsAndWideText() {
+    QFETCH(int, ancho);
+    QFETCH(QList<QPoint>, posiciones);
+    QFETCH(bool, textoEnVariasLineas);
+    QWidget hoja;
+    auto *flujo = new DisposicionFluida(&hoja, 0);
+    QList<QWidget *> items;
+    for (int i = 0; i < 2; ++i) {
+        auto *caja = new QWidget(&hoja);
+        caja->setFixedSize(40, 18);
+        flujo->addWidget(caja);
+        items << caja;
+    }
+    auto *texto = new QLabel(u"una descripción algo larga de varias palabras"_qs, &hoja);
+    texto->setWordWrap(true);
+    flujo->addWidget(texto);
+    items << texto;
+    // On one line: wider than what the boxes leave of 320, narrower than 320.
+    const int natural = texto->fontMetrics().horizontalAdvance(texto->text());
+    QVERIFY2(natural > 240 && natural < 320, qPrintable(QString::number(natural)));
+
+    const int alto = flujo->heightForWidth(ancho);
+    flujo->setGeometry(QRect(0, 0, ancho, alto));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QRect g = items[i]->geometry();
+        QCOMPARE(g.x(), posiciones[i].x());
+        QVERIFY(g.right() < ancho);
+        // Items of one line overlap vertically; a later line lies wholly below.
+        for (qsizetype j = 0; j < i; ++j) {
+            const QRect antes = items[j]->geometry();
+            if (posiciones[j].y() == posiciones[i].y())
+                QVERIFY(g.top() <= antes.bottom() && antes.top() <= g.bottom());
+            else
+                QVERIFY(g.top() > antes.bottom());
+        }
+    }
+    QCOMPARE(texto->height() > texto->fontMetrics().height() + 2, textoEnVariasLineas);
+    QCOMPARE(texto->height(), texto->heightForWidth(texto->width()));
+    QCOMPARE(alto, qMax(texto->geometry().bottom(), items[1]->geometry().bottom()) + 1);
 }
 
 QTEST_MAIN(TestWidgets)

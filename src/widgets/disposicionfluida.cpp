@@ -1,4 +1,4 @@
-#include "match/disposicionfluida.h"
+#include "widgets/disposicionfluida.h"
 
 #include <QWidget>
 
@@ -52,6 +52,28 @@ void DisposicionFluida::setGeometry(const QRect &r) {
     coloca(r, true);
 }
 
+// An item no wider than the line. A text that wraps hints at a narrow width of several lines;
+// it flows as the narrowest width, up to the line's, at which it is as low as it gets.
+QSize DisposicionFluida::tamano(const QLayoutItem *item, int anchoLinea) {
+    const QSize s = item->sizeHint();
+    int w = qMax(0, qMin(s.width(), anchoLinea));
+    if (!item->hasHeightForWidth())
+        return {w, s.height()};
+    const int minimo = item->heightForWidth(qMax(w, anchoLinea));
+    if (item->heightForWidth(w) > minimo) {
+        int alto = qMax(w, anchoLinea); // low enough
+        while (alto - w > 1) {
+            const int medio = w + (alto - w) / 2;
+            if (item->heightForWidth(medio) > minimo)
+                w = medio;
+            else
+                alto = medio;
+        }
+        w = alto;
+    }
+    return {w, item->heightForWidth(w)};
+}
+
 int DisposicionFluida::coloca(const QRect &r, bool aplica) const {
     const QRect area = r.marginsRemoved(contentsMargins());
     int y = area.y();
@@ -65,7 +87,7 @@ int DisposicionFluida::coloca(const QRect &r, bool aplica) const {
             const QLayoutItem *item = _items[hasta];
             if (item->isEmpty())
                 continue;
-            const QSize s = item->sizeHint();
+            const QSize s = tamano(item, area.width());
             const int siguiente = ancho + (ancho > 0 ? _hueco : 0) + s.width();
             if (ancho > 0 && siguiente > area.width())
                 break;
@@ -78,10 +100,9 @@ int DisposicionFluida::coloca(const QRect &r, bool aplica) const {
                 QLayoutItem *item = _items[i];
                 if (item->isEmpty())
                     continue;
-                const QSize s = item->sizeHint();
-                const int w = qMin(s.width(), area.width());
-                item->setGeometry(QRect(x, y + (alto - s.height()) / 2, w, s.height()));
-                x += w + _hueco;
+                const QSize s = tamano(item, area.width());
+                item->setGeometry(QRect(x, y + (alto - s.height()) / 2, s.width(), s.height()));
+                x += s.width() + _hueco;
             }
         }
         y += alto;

@@ -4,7 +4,9 @@
 #include <QList>
 
 // Lays its items out left to right and starts a new line when the next one does not fit; each
-// line's items are centred on it. Used for text that may break between words around an icon.
+// line's items are centred on it. A text that wraps stays on one line while that fits; wider
+// than a line, it gets the line's width and wraps there. Used for text that may break between
+// words around an icon, and for a kit's colour boxes and description.
 class DisposicionFluida final : public QLayout {
 public:
     // `hueco`: horizontal space between items; lines follow each other without a gap.
@@ -26,6 +28,7 @@ public:
 private:
     // Places the items within `r` (only measures unless `aplica`); returns the height used.
     int coloca(const QRect &r, bool aplica) const;
+    static QSize tamano(const QLayoutItem *item, int anchoLinea);
 
     QList<QLayoutItem *> _items;
     int _hueco;
