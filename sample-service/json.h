@@ -10,6 +10,11 @@
 // address ("http://127.0.0.1:28471"), for the images.
 namespace muestra::json {
 
+// A number as the service sends every number: as a JSON string.
+inline QString n(int v) {
+    return QString::number(v);
+}
+
 // The club script: the club's teams with their competitions.
 QByteArray club(const Temporada &t);
 

@@ -9,10 +9,6 @@ namespace muestra::json {
 
 namespace {
 
-QString n(int v) {
-    return QString::number(v);
-}
-
 QString resultado(const Partido &p, bool local) {
     if (!p.finalizado())
         return u"-1"_s;

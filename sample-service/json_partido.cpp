@@ -11,10 +11,6 @@ namespace muestra::json {
 
 namespace {
 
-QString n(int v) {
-    return QString::number(v);
-}
-
 QString sino(bool v) {
     return v ? u"1"_s : u"0"_s;
 }

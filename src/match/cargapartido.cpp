@@ -14,10 +14,6 @@ bool sigueActual(const std::shared_ptr<Partido> &partido) {
     return tuPartido() == partido;
 }
 
-QCoro::Task<Respuesta> pide(QStringView endpoint, const QString &cuerpo) {
-    return postServer(direccionEndpoint(endpoint), cuerpo);
-}
-
 // The preview, read in its charset; a body that is not leaves `previa` empty.
 void tomaPrevia(Partido &partido, const Respuesta &respuesta) {
     try {
@@ -30,7 +26,7 @@ void tomaPrevia(Partido &partido, const Respuesta &respuesta) {
 // The line-ups and the match record of a finished match. Only a line-up request without reply
 // throws; everything else leaves `hayActa` false unless the whole match record was split.
 QCoro::Task<> cargaActa(std::shared_ptr<Partido> partido, QString cuerpo) {
-    const Respuesta respuestaAlineacion = co_await pide(u"lineUp", cuerpo);
+    const Respuesta respuestaAlineacion = co_await postEndpoint(u"lineUp", cuerpo);
     if (!sigueActual(partido) || respuestaAlineacion.estado != 200)
         co_return;
 
@@ -40,7 +36,7 @@ QCoro::Task<> cargaActa(std::shared_ptr<Partido> partido, QString cuerpo) {
         alineacion = json::listaDatos(respuestaAlineacion.texto());
         if (alineacion.size() <= 2)
             co_return;
-        respuestaActa = co_await pide(u"matchRecord", cuerpo);
+        respuestaActa = co_await postEndpoint(u"matchRecord", cuerpo);
     } catch (const FormaInvalida &) {
         co_return;
     } catch (const ErrorCarga &) {
@@ -72,7 +68,7 @@ QCoro::Task<std::shared_ptr<Partido>> fetchPartido() {
     tuPartido() = partido;
     const QString cuerpo = u"param_id_partido= " + valorFormulario(id);
 
-    const Respuesta previa = co_await pide(u"preview", cuerpo);
+    const Respuesta previa = co_await postEndpoint(u"preview", cuerpo);
     if (!sigueActual(partido))
         co_return partido;
     if (previa.estado == 200)

@@ -13,12 +13,12 @@
 
 namespace {
 
-int tiempoMaximoMs = ajustes::tiempoMaximoMs;
+int tiempoMaximoImagenMs = ajustes::tiempoMaximoMs;
 
 } // namespace
 
 void fijaTiempoMaximoImagenMs(int ms) {
-    tiempoMaximoMs = ms;
+    tiempoMaximoImagenMs = ms;
 }
 
 QCoro::Task<QByteArray> descargaImagen(QString direccion) {
@@ -35,7 +35,7 @@ QCoro::Task<QByteArray> descargaImagen(QString direccion) {
                           QNetworkRequest::NoLessSafeRedirectPolicy);
     peticion.setMaximumRedirectsAllowed(5);
     peticion.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    peticion.setTransferTimeout(tiempoMaximoMs);
+    peticion.setTransferTimeout(tiempoMaximoImagenMs);
 
     // One client per load: its connection closes with it.
     std::unique_ptr<QNetworkAccessManager, BorradoDiferido> cliente(new QNetworkAccessManager);
@@ -43,7 +43,7 @@ QCoro::Task<QByteArray> descargaImagen(QString direccion) {
 
     QNetworkReply *r = respuesta.get();
     co_await esperaTransferencia(r, tamanoMaximoImagen,
-                                 QStringLiteral("La imagen es demasiado grande"), tiempoMaximoMs);
+                                 QStringLiteral("La imagen es demasiado grande"), tiempoMaximoImagenMs);
 
     const int estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (estado != 200)

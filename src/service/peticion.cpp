@@ -111,6 +111,10 @@ QString direccionEndpoint(QStringView endpoint) {
     return direccionDatosVigente() + u'/' + endpoint;
 }
 
+QCoro::Task<Respuesta> postEndpoint(QStringView endpoint, QString cuerpo) {
+    return postServer(direccionEndpoint(endpoint), std::move(cuerpo));
+}
+
 QString direccionServidorClub() {
     return direccionClubVigente();
 }

@@ -37,6 +37,9 @@ void fijaTiempoMaximoMs(int ms);
 // Address of an endpoint of the competition data service.
 QString direccionEndpoint(QStringView endpoint);
 
+// postServer to an endpoint of the competition data service.
+QCoro::Task<Respuesta> postEndpoint(QStringView endpoint, QString cuerpo);
+
 // The club server's script address (`ajustes::direccionClub()` unless changed).
 QString direccionServidorClub();
 

@@ -43,10 +43,6 @@ std::shared_ptr<Equipo> equipoActual() {
     return tuEquipo;
 }
 
-QCoro::Task<Respuesta> pide(QStringView endpoint, const QString &cuerpo) {
-    return postServer(direccionEndpoint(endpoint), cuerpo);
-}
-
 QCoro::Task<std::shared_ptr<Equipo>> cargaGrupo(std::shared_ptr<Equipo> equipo, Turno turno) {
     if (!escribeGrupo(equipo, turno))
         co_return equipo;
@@ -55,20 +51,20 @@ QCoro::Task<std::shared_ptr<Equipo>> cargaGrupo(std::shared_ptr<Equipo> equipo, 
     const QString idEquipo = valorFormulario(equipo->idEquipo);
     equipo->estado = 5;
 
-    Respuesta r = co_await pide(u"teamClassification",
-                                u"param_id_equipo=" + idEquipo + u"&param_id_grupo=" + grupo);
+    Respuesta r = co_await postEndpoint(u"teamClassification", u"param_id_equipo=" + idEquipo +
+                                                                   u"&param_id_grupo=" + grupo);
     if (!escribeGrupo(equipo, turno) || r.estado != 200)
         co_return equipo;
     equipo->setProgreso(r.texto());
     equipo->estado = 4;
 
-    r = co_await pide(u"classification", u"param_id_grupo=" + grupo);
+    r = co_await postEndpoint(u"classification", u"param_id_grupo=" + grupo);
     if (!escribeGrupo(equipo, turno) || r.estado != 200)
         co_return equipo;
     equipo->setClasificacion(r.texto());
     equipo->estado = 3;
 
-    r = co_await pide(u"lastMatchDay", u"param_id_grupo=" + grupo);
+    r = co_await postEndpoint(u"lastMatchDay", u"param_id_grupo=" + grupo);
     if (!escribeGrupo(equipo, turno) || r.estado != 200)
         co_return equipo;
     const QString ultima = r.texto();
@@ -82,8 +78,8 @@ QCoro::Task<std::shared_ptr<Equipo>> cargaGrupo(std::shared_ptr<Equipo> equipo, 
     equipo->estado = 2;
 
     if (eligeJornada(equipo, turno.resultados)) {
-        r = co_await pide(u"results", u"param_jornada=" + valorFormulario(equipo->lastJor) +
-                                          u"&param_id_grupo=" + grupo);
+        r = co_await postEndpoint(u"results", u"param_jornada=" + valorFormulario(equipo->lastJor) +
+                                                  u"&param_id_grupo=" + grupo);
         if (!escribeGrupo(equipo, turno) || r.estado != 200)
             co_return equipo;
         if (eligeJornada(equipo, turno.resultados))
@@ -91,13 +87,13 @@ QCoro::Task<std::shared_ptr<Equipo>> cargaGrupo(std::shared_ptr<Equipo> equipo, 
     }
     equipo->estado = 1;
 
-    r = co_await pide(u"matchDayDates", u"param_id_grupo=" + grupo);
+    r = co_await postEndpoint(u"matchDayDates", u"param_id_grupo=" + grupo);
     if (!escribeGrupo(equipo, turno) || r.estado != 200)
         co_return equipo;
     equipo->setJornadas(r.texto());
     equipo->estado = 11;
 
-    r = co_await pide(u"scorers", u"param_id_grupo=" + grupo);
+    r = co_await postEndpoint(u"scorers", u"param_id_grupo=" + grupo);
     if (!escribeGrupo(equipo, turno) || r.estado != 200)
         co_return equipo;
     equipo->setScorers(r.texto());
@@ -125,7 +121,7 @@ QCoro::Task<std::shared_ptr<Equipo>> fetchEquipo() {
     preferencias::escribeSinEsperar(velmor.claveUltimoEquipo(), idEquipo);
 
     // Only this load writes the team and its matches; `estado` belongs to the group's load too.
-    Respuesta r = co_await pide(u"team", u"param_id_equipo=" + valorFormulario(idEquipo));
+    Respuesta r = co_await postEndpoint(u"team", u"param_id_equipo=" + valorFormulario(idEquipo));
     if (!sigueActual(equipo))
         co_return equipo;
     if (escribeGrupo(equipo, turno))
@@ -142,7 +138,7 @@ QCoro::Task<std::shared_ptr<Equipo>> fetchEquipo() {
     if (escribeGrupo(equipo, turno))
         equipo->estado = 6;
 
-    r = co_await pide(u"teamTrajectory", u"param_id_equipo=" + valorFormulario(idEquipo));
+    r = co_await postEndpoint(u"teamTrajectory", u"param_id_equipo=" + valorFormulario(idEquipo));
     if (!sigueActual(equipo))
         co_return equipo;
     if (r.estado == 200) {
@@ -172,9 +168,9 @@ QCoro::Task<std::shared_ptr<Equipo>> fetchEquipoCmp() {
 QCoro::Task<std::shared_ptr<Equipo>> fetchResultados() {
     const std::shared_ptr<Equipo> equipo = equipoActual();
     const quint64 turno = ++equipo->turnoResultados;
-    const Respuesta r =
-        co_await pide(u"results", u"param_jornada=" + valorFormulario(equipo->jornada) +
-                                      u"&param_id_grupo=" + valorFormulario(equipo->idGrupo));
+    const Respuesta r = co_await postEndpoint(
+        u"results", u"param_jornada=" + valorFormulario(equipo->jornada) + u"&param_id_grupo=" +
+                        valorFormulario(equipo->idGrupo));
     if (!eligeJornada(equipo, turno))
         co_return equipo;
     if (r.estado != 200)

@@ -123,9 +123,9 @@ QList<FilaGoleador> filasGoleador(const QJsonArray &scorers) {
     });
 }
 
-QList<FilaPersona> filasPersona(const QJsonArray &miembros) {
-    return filas<FilaPersona>(miembros, [](const QJsonObject &o) {
-        return FilaPersona{textoOEntero(o, QLatin1String("nombre_jugador")),
+QList<FilaMiembro> filasPersona(const QJsonArray &miembros) {
+    return filas<FilaMiembro>(miembros, [](const QJsonObject &o) {
+        return FilaMiembro{textoOEntero(o, QLatin1String("nombre_jugador")),
                            textoOEntero(o, QLatin1String("id_jugador"))};
     });
 }

@@ -94,11 +94,11 @@ struct FilaGoleador {
 QList<FilaGoleador> filasGoleador(const QJsonArray &scorers);
 
 // A player or staff member of the squad.
-struct FilaPersona {
+struct FilaMiembro {
     QString nombre;
     QString idJugador;
 };
-QList<FilaPersona> filasPersona(const QJsonArray &miembros);
+QList<FilaMiembro> filasPersona(const QJsonArray &miembros);
 
 // An entry of the competition selector.
 struct OpcionCompeticion {

@@ -312,7 +312,7 @@ QWidget *PaginaEquipo::creaPestanaEquipo() {
     const auto personas = [&](const QString &titulo, const QJsonArray &miembros, bool esJugador) {
         columna->addSpacing(8);
         columna->addWidget(seccion(titulo, contenido));
-        for (const FilaPersona &p : filasPersona(miembros))
+        for (const FilaMiembro &p : filasPersona(miembros))
             columna->addWidget(creaTarjetaPersona(p.nombre, p.idJugador, esJugador));
     };
     personas(QStringLiteral("Jugadores"), tuEquipo ? tuEquipo->jugadores : QJsonArray(), true);
