@@ -378,10 +378,14 @@ QString familiaTitulo() {
     return QString();
 }
 
-QImage escudoInfo() {
-    QImage img = lienzo(tamEscudoInfo);
+// The loading picture, drawn at `ancho` pixels wide: a screen of 1x needs fewer than 720, and
+// decoding the picture is on the way to the first frame.
+QImage escudoInfo(int ancho = tamEscudoInfo.width()) {
+    const qreal factor = qreal(ancho) / tamEscudoInfo.width();
+    QImage img = lienzo((QSizeF(tamEscudoInfo) * factor).toSize());
     QPainter p(&img);
     suaviza(p);
+    p.scale(factor, factor);
     const qreal W = tamEscudoInfo.width(), H = tamEscudoInfo.height();
     const qreal altoEscudo = 0.73 * H;
     const qreal anchoEscudo = altoEscudo * (tamEscudo.width() - 12.0) / (tamEscudo.height() - 12.0);
@@ -606,6 +610,7 @@ int main(int argc, char **argv) {
     const std::vector<std::pair<QString, QImage>> imagenes = {
         {QStringLiteral("escudo.png"), escudo()},
         {QStringLiteral("escudoInfo.png"), escudoInfo()},
+        {QStringLiteral("escudoInfo480.png"), escudoInfo(480)},
         {QStringLiteral("balon40.png"), balon()},
         {QStringLiteral("amarilla40.png"), tarjetas({amarilla})},
         {QStringLiteral("roja40.png"), tarjetas({roja})},

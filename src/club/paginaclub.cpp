@@ -89,7 +89,8 @@ void PaginaClub::resizeEvent(QResizeEvent *e) {
 void PaginaClub::ajustaPortada() {
     const QSize caja(_vista->width(), qRound(_vista->height() / 1.4));
     _portada->setPixmap(
-        imagenAjustada(QStringLiteral("escudoInfo.png"), caja, devicePixelRatioF()));
+        imagenAjustada({QStringLiteral("escudoInfo480.png"), QStringLiteral("escudoInfo.png")},
+                       caja, devicePixelRatioF()));
 }
 
 void PaginaClub::muestraClub() {

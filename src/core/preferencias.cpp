@@ -55,10 +55,22 @@ void compruebaLectura(const QSettings &s, const QString &mensaje) {
 const QString noSeLeen = QStringLiteral("No se pueden leer las preferencias");
 const QString noSeGuardan = QStringLiteral("No se pueden guardar las preferencias");
 
+// Whether `guardado`, as read back from the file, is `valor`. A list of one text reads back as
+// that text, and an empty list as no value at all.
+bool mismoValor(const QVariant &guardado, const QVariant &valor) {
+    if (valor.metaType() == QMetaType::fromType<QStringList>())
+        return guardado.toStringList() == valor.toStringList();
+    return guardado.metaType() == valor.metaType() && guardado == valor;
+}
+
 void guardaEn(const QString &destino, const QString &clave, const QVariant &valor) {
     QSettings s(destino, QSettings::IniFormat);
     // Never rewrite the user's favourites from a partial reading.
     compruebaLectura(s, noSeGuardan);
+    // A write that changes nothing spares the disk its sync: on a busy machine that is tens of
+    // milliseconds, and the club load's write of the favourites is on the way to the home list.
+    if (s.contains(clave) && mismoValor(s.value(clave), valor))
+        return;
     s.setValue(clave, valor);
     s.sync();
     if (s.status() != QSettings::NoError)

@@ -40,6 +40,26 @@ QPixmap imagenAjustada(const QString &nombre, QSize caja, qreal dpr) {
     return ajusta(imagenPropia(nombre), caja, dpr);
 }
 
+QString dibujoAjustado(std::initializer_list<QString> dibujos, QSize caja, qreal dpr) {
+    if (dibujos.size() == 0)
+        return {};
+    const QSize fisica = caja * dpr;
+    for (const QString &nombre : dibujos) {
+        // The header alone gives the size.
+        QImageReader lector(imagenes::ruta(nombre), "png");
+        lector.setAutoDetectImageFormat(false);
+        const QSize tamano = lector.size();
+        if (tamano.isValid() &&
+            tamano.scaled(fisica, Qt::KeepAspectRatio).width() <= tamano.width())
+            return nombre;
+    }
+    return *std::prev(dibujos.end());
+}
+
+QPixmap imagenAjustada(std::initializer_list<QString> dibujos, QSize caja, qreal dpr) {
+    return imagenAjustada(dibujoAjustado(dibujos, caja, dpr), caja, dpr);
+}
+
 QImage decodificaImagen(const QByteArray &bytes) {
     QBuffer buffer;
     buffer.setData(bytes);

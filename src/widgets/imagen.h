@@ -6,9 +6,17 @@
 #include <QSize>
 #include <QString>
 
+#include <initializer_list>
+
 // An application image ("assets/images/<nombre>") scaled to fit `caja` (logical pixels) with
 // its proportions kept, sharp at the screen's device pixel ratio.
 QPixmap imagenAjustada(const QString &nombre, QSize caja, qreal dpr);
+
+// Of an image drawn at several sizes, named smallest first, the first drawing that needs no
+// enlarging to fill `caja` at `dpr` (the largest when none is enough).
+QString dibujoAjustado(std::initializer_list<QString> dibujos, QSize caja, qreal dpr);
+// imagenAjustada of that drawing: only that one is decoded.
+QPixmap imagenAjustada(std::initializer_list<QString> dibujos, QSize caja, qreal dpr);
 
 // The same for an image already in memory.
 QPixmap ajusta(const QPixmap &original, QSize caja, qreal dpr);

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class TestCore : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -29,6 +31,8 @@ private Q_SLOTS:
     void preferencias_brokenStore_failsAndKeepsFile();
     void preferencias_unwritableFolder_writeFails();
     void escribeSinEsperar_landsInOrderBeforeLaterCalls();
+    void preferencias_sameValue_leavesFileAlone_data();
+    void preferencias_sameValue_leavesFileAlone();
 
     void reloj_fixed_readsTheInstantInItsZone_data();
     void reloj_fixed_readsTheInstantInItsZone();
@@ -283,6 +287,52 @@ void TestCore::reloj_running_followsTheSystem() {
     reloj::fija({}, QTimeZone("Asia/Tokyo"));
     QVERIFY(reloj::ahora() >= despues);
     QCOMPARE(reloj::ahora().offsetFromUtc(), 9 * 3600);
+}
+
+void TestCore::preferencias_sameValue_leavesFileAlone_data() {
+    QTest::addColumn<QVariant>("primero");
+    QTest::addColumn<QVariant>("segundo");
+    QTest::addColumn<bool>("reescrito");
+    const QStringList dos{u"10"_qs, u"11"_qs};
+    QTest::newRow("same two favourites") << QVariant(dos) << QVariant(dos) << false;
+    QTest::newRow("same single favourite")
+        << QVariant(QStringList{u"12"_qs}) << QVariant(QStringList{u"12"_qs}) << false;
+    QTest::newRow("same empty list") << QVariant(QStringList()) << QVariant(QStringList()) << false;
+    QTest::newRow("same text") << QVariant(u"11"_qs) << QVariant(u"11"_qs) << false;
+    QTest::newRow("a favourite less") << QVariant(dos) << QVariant(QStringList{u"10"_qs}) << true;
+    QTest::newRow("order changed")
+        << QVariant(dos) << QVariant(QStringList{u"11"_qs, u"10"_qs}) << true;
+    QTest::newRow("emptied") << QVariant(dos) << QVariant(QStringList()) << true;
+    QTest::newRow("other text") << QVariant(u"11"_qs) << QVariant(u"12"_qs) << true;
+}
+
+// A write replaces the file (a new file renamed over it); one that changes nothing leaves it.
+void TestCore::preferencias_sameValue_leavesFileAlone() {
+    QFETCH(QVariant, primero);
+    QFETCH(QVariant, segundo);
+    QFETCH(bool, reescrito);
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("p.ini"));
+    preferencias::fijaRuta(ruta);
+    auto escribe = [](const QVariant &v) {
+        if (v.metaType() == QMetaType::fromType<QStringList>())
+            preferencias::escribe(u"clave"_qs, v.toStringList());
+        else
+            preferencias::escribe(u"clave"_qs, v.toString());
+    };
+    auto inodo = [&ruta] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    escribe(primero);
+    const ino_t antes = inodo();
+    QVERIFY(antes != 0);
+    escribe(segundo);
+    QCOMPARE(inodo() != antes, reescrito);
+    if (segundo.metaType() == QMetaType::fromType<QStringList>())
+        QCOMPARE(preferencias::lista(u"clave"_qs), segundo.toStringList());
+    else
+        QCOMPARE(preferencias::texto(u"clave"_qs), segundo.toString());
 }
 
 QTEST_APPLESS_MAIN(TestCore)

@@ -70,6 +70,8 @@ private Q_SLOTS:
     void decodificaImagen_refusesHugeImages();
     void disposicionFluida_wrapsItemsAndWideText_data();
     void disposicionFluida_wrapsItemsAndWideText();
+    void dibujoAjustado_smallestThatFills_data();
+    void dibujoAjustado_smallestThatFills();
 
 private:
     Dialogo *abreDialogo();
@@ -295,6 +297,31 @@ void TestWidgets::disposicionFluida_wrapsItemsAndWideText() {
     QCOMPARE(texto->height() > texto->fontMetrics().height() + 2, textoEnVariasLineas);
     QCOMPARE(texto->height(), texto->heightForWidth(texto->width()));
     QCOMPARE(alto, qMax(texto->geometry().bottom(), items[1]->geometry().bottom()) + 1);
+}
+
+void TestWidgets::dibujoAjustado_smallestThatFills_data() {
+    QTest::addColumn<QSize>("caja");
+    QTest::addColumn<qreal>("dpr");
+    QTest::addColumn<QString>("dibujo");
+    const QString pequeno = QStringLiteral("escudoInfo480.png");
+    const QString grande = QStringLiteral("escudoInfo.png");
+    // The loading picture's box in the window as it opens, 1000 × 744 below the title bar.
+    QTest::newRow("window as it opens") << QSize(1000, 531) << qreal(1) << pequeno;
+    QTest::newRow("exactly the small drawing") << QSize(480, 573) << qreal(1) << pequeno;
+    QTest::newRow("a pixel more each way") << QSize(481, 575) << qreal(1) << grande;
+    QTest::newRow("same box at 2x") << QSize(1000, 531) << qreal(2) << grande;
+    QTest::newRow("same box at 1.25x") << QSize(1000, 531) << qreal(1.25) << grande;
+    QTest::newRow("tall window") << QSize(1600, 900) << qreal(1) << grande;
+    QTest::newRow("beyond the largest") << QSize(4000, 4000) << qreal(1) << grande;
+}
+
+void TestWidgets::dibujoAjustado_smallestThatFills() {
+    QFETCH(QSize, caja);
+    QFETCH(qreal, dpr);
+    QFETCH(QString, dibujo);
+    QCOMPARE(dibujoAjustado({QStringLiteral("escudoInfo480.png"), QStringLiteral("escudoInfo.png")},
+                            caja, dpr),
+             dibujo);
 }
 
 QTEST_MAIN(TestWidgets)
