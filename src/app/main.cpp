@@ -1,8 +1,8 @@
 #include "app/navegacion.h"
 #include "club/club.h"
 #include "core/ajustes.h"
-#include "imagenes.h"
 #include "team/equipo.h"
+#include "widgets/imagen.h"
 #include "widgets/tema.h"
 #include "widgets/traduccion.h"
 
@@ -22,10 +22,11 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("burnaleda"));
     QApplication::setOrganizationName(QStringLiteral("burnaleda"));
     QApplication::setApplicationDisplayName(velmor.nombreClub);
-    // The desktop matches the window with its menu entry and icon; the crest when not installed.
+    // The desktop matches the window with its menu entry and icon; the crest when not installed,
+    // read as the title bar reads it (an icon made from a file would probe every image plugin).
     QGuiApplication::setDesktopFileName(ajustes::idAplicacion());
     QApplication::setWindowIcon(QIcon::fromTheme(
-        ajustes::idAplicacion(), QIcon(imagenes::ruta(QStringLiteral("escudo.png")))));
+        ajustes::idAplicacion(), QIcon(imagenPropia(QStringLiteral("escudo.png")))));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     instalaTraduccionQt(&app);
     aplicaTema(app);

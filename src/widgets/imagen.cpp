@@ -12,6 +12,8 @@ namespace {
 constexpr int ladoMaximoFoto = 8192;
 constexpr int memoriaMaximaFotoMiB = 128;
 
+} // namespace
+
 // The app's own images are PNGs: read as such, decoded once. Probing their format would load
 // every image plugin (the SVG and JPEG libraries with them) on the way to the first frame.
 QPixmap imagenPropia(const QString &nombre) {
@@ -25,8 +27,6 @@ QPixmap imagenPropia(const QString &nombre) {
     QPixmapCache::insert(ruta, imagen);
     return imagen;
 }
-
-} // namespace
 
 QPixmap ajusta(const QPixmap &original, QSize caja, qreal dpr) {
     if (original.isNull() || caja.isEmpty())

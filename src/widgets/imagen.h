@@ -8,7 +8,10 @@
 
 #include <initializer_list>
 
-// An application image ("assets/images/<nombre>") scaled to fit `caja` (logical pixels) with
+// An application image ("assets/images/<nombre>") as drawn, decoded once per run.
+QPixmap imagenPropia(const QString &nombre);
+
+// An application image scaled to fit `caja` (logical pixels) with
 // its proportions kept, sharp at the screen's device pixel ratio.
 QPixmap imagenAjustada(const QString &nombre, QSize caja, qreal dpr);
 
