@@ -360,10 +360,14 @@ void pintaEscudo(QPainter &p, const QRectF &r) {
                0);
 }
 
-QImage escudo() {
-    QImage img = lienzo(tamEscudo);
+// The crest, drawn at `ancho` pixels wide: the title bar's needs a sixth of the full drawing's
+// pixels, and it is decoded on the way to the first frame.
+QImage escudo(int anchura = tamEscudo.width()) {
+    const qreal factor = qreal(anchura) / tamEscudo.width();
+    QImage img = lienzo((QSizeF(tamEscudo) * factor).toSize());
     QPainter p(&img);
     suaviza(p);
+    p.scale(factor, factor);
     const qreal alto = tamEscudo.height() - 12;
     const qreal ancho = tamEscudo.width() - 12;
     pintaEscudo(p, QRectF((tamEscudo.width() - ancho) / 2, 6, ancho, alto));
@@ -609,6 +613,7 @@ int main(int argc, char **argv) {
 
     const std::vector<std::pair<QString, QImage>> imagenes = {
         {QStringLiteral("escudo.png"), escudo()},
+        {QStringLiteral("escudo120.png"), escudo(120)},
         {QStringLiteral("escudoInfo.png"), escudoInfo()},
         {QStringLiteral("escudoInfo480.png"), escudoInfo(480)},
         {QStringLiteral("balon40.png"), balon()},

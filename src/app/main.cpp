@@ -23,10 +23,11 @@ int main(int argc, char *argv[]) {
     QApplication::setOrganizationName(QStringLiteral("burnaleda"));
     QApplication::setApplicationDisplayName(velmor.nombreClub);
     // The desktop matches the window with its menu entry and icon; the crest when not installed,
-    // read as the title bar reads it (an icon made from a file would probe every image plugin).
+    // the drawing the title bar decodes anyway (an icon made from a file would probe every image
+    // plugin).
     QGuiApplication::setDesktopFileName(ajustes::idAplicacion());
     QApplication::setWindowIcon(QIcon::fromTheme(
-        ajustes::idAplicacion(), QIcon(imagenPropia(QStringLiteral("escudo.png")))));
+        ajustes::idAplicacion(), QIcon(imagenPropia(QStringLiteral("escudo120.png")))));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     instalaTraduccionQt(&app);
     aplicaTema(app);

@@ -46,6 +46,8 @@ void BarraTitulo::ponEscudo() {
     _escudo = new QLabel(this);
     _escudo->setObjectName(QStringLiteral("escudo"));
     _escudo->setAccessibleName(QStringLiteral("Escudo del club"));
-    _escudo->setPixmap(imagenAjustada(QStringLiteral("escudo.png"), {40, 40}, devicePixelRatioF()));
+    _escudo->setPixmap(
+        imagenAjustada({QStringLiteral("escudo120.png"), QStringLiteral("escudo.png")}, {40, 40},
+                       devicePixelRatioF()));
     layout()->addWidget(_escudo);
 }

@@ -13,6 +13,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QSize>("tamano");
         QTest::newRow("escudo") << QStringLiteral("escudo.png") << QSize(320, 384);
+        QTest::newRow("escudo120") << QStringLiteral("escudo120.png") << QSize(120, 144);
         QTest::newRow("escudoInfo") << QStringLiteral("escudoInfo.png") << QSize(720, 860);
         QTest::newRow("escudoInfo480") << QStringLiteral("escudoInfo480.png") << QSize(480, 573);
         QTest::newRow("balon") << QStringLiteral("balon40.png") << QSize(120, 120);
