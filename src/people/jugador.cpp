@@ -43,7 +43,7 @@ namespace {
 // The moment of an ISO 8601 time after a date: hh, hh:mm, hh:mm:ss or their basic forms, an
 // optional fraction of a second and an optional zone (Z or an offset); local time without one.
 // Invalid when `resto` is no such time.
-QDateTime momento(const QDate &dia, const QString &resto) {
+QDateTime momento(const QDate &dia, const QString &resto, const QTimeZone &local) {
     static const QRegularExpression forma(
         QStringLiteral("^[Tt ](?|(\\d{2})(?::(\\d{2})(?::(\\d{2})(?:[.,](\\d+))?)?)?"
                        "|(\\d{2})(\\d{2})(?:(\\d{2})(?:[.,](\\d+))?)?)"
@@ -57,7 +57,7 @@ QDateTime momento(const QDate &dia, const QString &resto) {
         return {};
     const QString zona = m.captured(5);
     if (zona.isEmpty())
-        return QDateTime(dia, hora);
+        return QDateTime(dia, hora, local);
     if (zona.compare(u"Z", Qt::CaseInsensitive) == 0)
         return QDateTime(dia, hora, QTimeZone::utc());
     const QStringView cifras = QStringView(zona).mid(1);
@@ -82,8 +82,9 @@ bool esMenor(const QString &fechaNacimiento, const QDateTime &ahora) {
     // A time after the date makes the moment exact. Anything else after it is a date that does
     // not parse, and the photo of someone who may be a child is not shown.
     const QString resto = fechaNacimiento.mid(m.capturedLength());
-    const QDateTime nacimiento =
-        resto.isEmpty() ? QDateTime(dia, QTime(0, 0)) : momento(dia, resto);
+    // Without an offset, the date and time are those of the place `ahora` is read in.
+    const QDateTime nacimiento = resto.isEmpty() ? QDateTime(dia, QTime(0, 0), ahora.timeZone())
+                                                 : momento(dia, resto, ahora.timeZone());
     if (!nacimiento.isValid())
         return true;
     // Whole days of elapsed time, as a difference of instants: 23 hours are no day.

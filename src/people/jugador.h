@@ -26,9 +26,9 @@ public:
 QCoro::Task<Jugador> fetchJugador(QString idJugador);
 
 // Whether a person born at `fechaNacimiento` ("YYYY-MM-DD", optionally followed by any ISO 8601
-// time, local time unless it names a zone) is under 18 at `ahora`: whole days elapsed, truncated,
-// over 365.25. Any other text, a date followed by something that is no valid time included,
-// counts as a minor.
+// time, in the time zone of `ahora` unless it names an offset) is under 18 at `ahora`: whole days
+// elapsed, truncated, over 365.25. Any other text, a date followed by something that is no valid
+// time included, counts as a minor.
 bool esMenor(const QString &fechaNacimiento, const QDateTime &ahora);
 
 // What the person dialog shows, taken from a person object without trusting its types.

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
+#include <QTimeZone>
 
 class TestJugador : public QObject {
     Q_OBJECT
@@ -34,6 +35,8 @@ private Q_SLOTS:
 
     void esMenor_turnsAtLocalMidnightAcrossClockChanges_data();
     void esMenor_turnsAtLocalMidnightAcrossClockChanges();
+    void esMenor_readsTheDateInTheZoneOfNow_data();
+    void esMenor_readsTheDateInTheZoneOfNow();
 
 private:
     std::unique_ptr<ServidorPrueba> _servidor;
@@ -48,8 +51,9 @@ const QByteArray persona = R"({"datos":{
   "estadisticas":[{"goles":"7","amarillas":"2","dobles_amarillas":"0","rojas":"1"}]}})";
 
 // The present moment of the age tests, local time (tests run with TZ=UTC).
+// In UTC, as the rows with offsets assume, whatever zone the test runs in.
 QDateTime ahoraFijo() {
-    return QDateTime(QDate(2019, 3, 1), QTime(10, 0));
+    return QDateTime(QDate(2019, 3, 1), QTime(10, 0), QTimeZone::utc());
 }
 
 QJsonObject objeto(const QByteArray &json) {
@@ -314,6 +318,29 @@ void TestJugador::esMenor_turnsAtLocalMidnightAcrossClockChanges() {
     const QDateTime medianoche(QDate::fromString(fecha, Qt::ISODate), QTime(0, 0));
     const QDateTime ahora = medianoche.addSecs(6575LL * 24 * 3600 + segundos);
     QCOMPARE(esMenor(fecha, ahora), menor);
+}
+
+void TestJugador::esMenor_readsTheDateInTheZoneOfNow_data() {
+    QTest::addColumn<QByteArray>("zona");
+    QTest::addColumn<int>("segundos"); // from 6575 whole days after midnight in that zone
+    QTest::addColumn<bool>("menor");
+    for (const QByteArray zona : {"Europe/Madrid", "Pacific/Auckland", "America/New_York"}) {
+        QTest::addRow("%s, a minute before", zona.constData()) << zona << -60 << true;
+        QTest::addRow("%s, a minute after", zona.constData()) << zona << 60 << false;
+    }
+}
+
+// The time of day a bare date starts at is that of the zone "now" is read in, not the zone the
+// process runs in.
+void TestJugador::esMenor_readsTheDateInTheZoneOfNow() {
+    QFETCH(QByteArray, zona);
+    QFETCH(int, segundos);
+    QFETCH(bool, menor);
+    const QTimeZone lugar(zona);
+    QVERIFY(lugar.isValid());
+    const QDateTime medianoche(QDate(2001, 10, 27), QTime(0, 0), lugar);
+    const QDateTime ahora = medianoche.addSecs(6575LL * 24 * 3600 + segundos);
+    QCOMPARE(esMenor(u"2001-10-27"_qs, ahora), menor);
 }
 
 QTEST_GUILESS_MAIN(TestJugador)
