@@ -147,24 +147,29 @@ void TestClub::fetchClub_storedFavourites_prunedAndWrittenOnlyWhenLoaded_data() 
     QTest::addColumn<QByteArray>("cuerpo");
     QTest::addColumn<QStringList>("antes");
     QTest::addColumn<QStringList>("despues");
-    QTest::addColumn<bool>("escrito");
-    QTest::newRow("all still teams")
-        << 200 << equiposJson << QStringList{"11", "10"} << QStringList{"11", "10"} << true;
-    QTest::newRow("vanished team removed")
-        << 200 << equiposJson << QStringList{"10", "99", "12"} << QStringList{"10", "12"} << true;
+    QTest::addColumn<bool>("cargado");
+    // Whether the file was written again: a list that comes out as it was stored is not.
+    QTest::addColumn<bool>("reescrito");
+    QTest::newRow("all still teams") << 200 << equiposJson << QStringList{"11", "10"}
+                                     << QStringList{"11", "10"} << true << false;
+    QTest::newRow("vanished team removed") << 200 << equiposJson << QStringList{"10", "99", "12"}
+                                           << QStringList{"10", "12"} << true << true;
     QTest::newRow("duplicate kept twice") << 200 << equiposJson << QStringList{"10", "11", "10"}
-                                          << QStringList{"10", "11", "10"} << true;
+                                          << QStringList{"10", "11", "10"} << true << false;
     QTest::newRow("duplicate removed twice")
-        << 200 << equiposJson << QStringList{"99", "10", "99"} << QStringList{"10"} << true;
+        << 200 << equiposJson << QStringList{"99", "10", "99"} << QStringList{"10"} << true << true;
     QTest::newRow("empty list removes all")
-        << 200 << QByteArray("[]") << QStringList{"10", "11"} << QStringList{} << true;
+        << 200 << QByteArray("[]") << QStringList{"10", "11"} << QStringList{} << true << true;
     // The body is a team list without 99: pruning would show.
     QTest::newRow("status 500 neither prunes nor writes")
-        << 500 << equiposJson << QStringList{"10", "99"} << QStringList{"10", "99"} << false;
+        << 500 << equiposJson << QStringList{"10", "99"} << QStringList{"10", "99"} << false
+        << false;
     QTest::newRow("status 404 neither prunes nor writes")
-        << 404 << QByteArray("no") << QStringList{"10", "99"} << QStringList{"10", "99"} << false;
+        << 404 << QByteArray("no") << QStringList{"10", "99"} << QStringList{"10", "99"} << false
+        << false;
     QTest::newRow("not an array neither prunes nor writes")
-        << 200 << QByteArray("{}") << QStringList{"10", "99"} << QStringList{"10", "99"} << false;
+        << 200 << QByteArray("{}") << QStringList{"10", "99"} << QStringList{"10", "99"} << false
+        << false;
 }
 
 void TestClub::fetchClub_storedFavourites_prunedAndWrittenOnlyWhenLoaded() {
@@ -172,7 +177,8 @@ void TestClub::fetchClub_storedFavourites_prunedAndWrittenOnlyWhenLoaded() {
     QFETCH(QByteArray, cuerpo);
     QFETCH(QStringList, antes);
     QFETCH(QStringList, despues);
-    QFETCH(bool, escrito);
+    QFETCH(bool, cargado);
+    QFETCH(bool, reescrito);
     // Written by hand with a comment, which any write by the store drops.
     const QByteArray semilla = "; escrito a mano\n[General]\n" + velmor.claveFavoritos().toUtf8() +
                                "=" + antes.join(u", ").toUtf8() + "\n";
@@ -180,10 +186,10 @@ void TestClub::fetchClub_storedFavourites_prunedAndWrittenOnlyWhenLoaded() {
     _servidor->guion("/velmor/velmor.php", Guion::json(cuerpo, estadoHttp));
     const auto r = espera(fetchClub());
     QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(velmor.estado == 0, escrito);
+    QCOMPARE(velmor.estado == 0, cargado);
     QCOMPARE(velmor.favoritos, despues);
     QCOMPARE(guardados(), despues);
-    QCOMPARE(contenido() == semilla, !escrito);
+    QCOMPARE(contenido() == semilla, !reescrito);
 }
 
 void TestClub::fetchClub_storeKeys_areFavoritosAndLasteqpWithClubId() {
