@@ -1,0 +1,466 @@
+#include "service/almacen.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTimeZone>
+#include <QVariant>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
+
+namespace almacen {
+namespace {
+
+// Raised when the layout changes; a file with a higher one was written by a newer version.
+constexpr int versionEsquema = 1;
+// Writes waiting in the queue go to disk together, in one transaction.
+constexpr int escriturasPorLote = 256;
+// What a row costs beyond its texts: the row's header, the index entries, page slack.
+constexpr qint64 costeFila = 96;
+
+const QString nombreConexion = QStringLiteral("almacen-respuestas");
+
+std::atomic<qint64> maximoBytes{20 * 1024 * 1024};
+
+struct Escritura {
+    QString direccion;
+    QString peticion;
+    Guardada respuesta;
+};
+
+struct Trabajo {
+    std::optional<Escritura> escritura;
+    std::function<void()> otro;
+};
+
+// The state of the file, touched by the store's thread alone.
+struct Base {
+    QString ruta;
+    bool probada = false; // an open was tried since the path was set
+    bool abierta = false;
+};
+
+Base &base() {
+    static Base b;
+    return b;
+}
+
+QSqlDatabase conexion() {
+    return QSqlDatabase::database(nombreConexion, false);
+}
+
+void cierra() {
+    if (QSqlDatabase::contains(nombreConexion)) {
+        {
+            QSqlDatabase db = conexion();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nombreConexion);
+    }
+    base().abierta = false;
+}
+
+// A file that is not a database, or one whose pages are damaged: no retry will read it.
+bool esDano(const QSqlError &error) {
+    bool numero = false;
+    const int codigo = error.nativeErrorCode().toInt(&numero) & 0xff;
+    return numero && (codigo == 11 /* SQLITE_CORRUPT */ || codigo == 26 /* SQLITE_NOTADB */);
+}
+
+enum class Apertura { Bien, Danada, Imposible };
+
+Apertura clasifica(const QSqlError &error) {
+    return esDano(error) ? Apertura::Danada : Apertura::Imposible;
+}
+
+// Moves the file and its journal out of the way, so that the next open starts a new one.
+void aparta(const QString &ruta) {
+    const QString sufijo = QStringLiteral(".apartado-") + QDateTime::currentDateTimeUtc().toString(
+                                                              QStringLiteral("yyyyMMddHHmmsszzz"));
+    QFile::rename(ruta, ruta + sufijo);
+    for (const QString &extra : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+        if (QFile::exists(ruta + extra))
+            QFile::rename(ruta + extra, ruta + sufijo + extra);
+}
+
+Apertura creaEsquema(QSqlDatabase &db) {
+    QSqlQuery q(db);
+    // IMMEDIATE: two instances opening a new file at once take turns instead of failing.
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return clasifica(q.lastError());
+    const bool hecho =
+        q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS respuestas("
+                              "id INTEGER PRIMARY KEY, direccion TEXT NOT NULL, "
+                              "peticion TEXT NOT NULL, tipo BLOB NOT NULL, cuerpo BLOB NOT NULL, "
+                              "llegada INTEGER NOT NULL, tamano INTEGER NOT NULL, "
+                              "UNIQUE(direccion, peticion))")) &&
+        q.exec(QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS respuestas_llegada ON respuestas(llegada)")) &&
+        q.exec(QStringLiteral("PRAGMA user_version = %1").arg(versionEsquema)) &&
+        q.exec(QStringLiteral("COMMIT"));
+    if (hecho)
+        return Apertura::Bien;
+    const QSqlError error = q.lastError();
+    q.exec(QStringLiteral("ROLLBACK"));
+    return clasifica(error);
+}
+
+Apertura intentaAbrir(const QString &ruta) {
+    if (!QDir().mkpath(QFileInfo(ruta).absolutePath()))
+        return Apertura::Imposible;
+    // Created empty first so that SQLite (and its journal files after it) take these rights.
+    QFile archivo(ruta);
+    if (!archivo.exists() && !archivo.open(QIODevice::WriteOnly))
+        return Apertura::Imposible;
+    archivo.close();
+    archivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombreConexion);
+    db.setDatabaseName(ruta);
+    // Another instance writing holds the file for a moment: wait for it rather than fail.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open())
+        return clasifica(db.lastError());
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+        return clasifica(q.lastError());
+    if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")))
+        return clasifica(q.lastError());
+    if (!q.next() || q.value(0).toString() != u"ok")
+        return Apertura::Danada;
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        return clasifica(q.lastError());
+    const int version = q.value(0).toInt();
+    q.finish();
+    if (version > versionEsquema)
+        return Apertura::Danada;
+    if (version < versionEsquema) {
+        const Apertura creada = creaEsquema(db);
+        if (creada != Apertura::Bien)
+            return creada;
+    }
+    // A crash of the app loses nothing committed in WAL mode with NORMAL; only a power cut
+    // can take the last writes, and this is a cache.
+    q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    q.exec(QStringLiteral("PRAGMA journal_size_limit=%1").arg(4 * 1024 * 1024));
+    return Apertura::Bien;
+}
+
+// True when the file is open; opens it on first use after a change of path.
+bool abre() {
+    Base &b = base();
+    if (b.abierta)
+        return true;
+    if (b.probada || b.ruta.isEmpty())
+        return false;
+    b.probada = true;
+    Apertura resultado = intentaAbrir(b.ruta);
+    if (resultado == Apertura::Danada) {
+        cierra();
+        aparta(b.ruta);
+        resultado = intentaAbrir(b.ruta);
+    }
+    if (resultado != Apertura::Bien) {
+        cierra();
+        return false;
+    }
+    b.abierta = true;
+    return true;
+}
+
+// A query failed: a damaged file is set aside, and the next use starts a new one.
+void trataError(const QSqlError &error) {
+    if (!esDano(error))
+        return;
+    cierra();
+    aparta(base().ruta);
+    base().probada = false;
+}
+
+qint64 tamanoDe(const Escritura &e) {
+    return e.respuesta.cuerpo.size() + e.respuesta.contentType.size() +
+           2 * (e.direccion.size() + e.peticion.size()) + costeFila;
+}
+
+// Bytes of the file's pages in use, the free ones left out: SQLite reuses those first.
+std::optional<qint64> bytesUsados(QSqlQuery &q, QSqlError &error) {
+    qint64 valores[3] = {};
+    const QString pragmas[3] = {QStringLiteral("PRAGMA page_count"),
+                                QStringLiteral("PRAGMA freelist_count"),
+                                QStringLiteral("PRAGMA page_size")};
+    for (int i = 0; i < 3; ++i) {
+        if (!q.exec(pragmas[i]) || !q.next()) {
+            error = q.lastError();
+            return std::nullopt;
+        }
+        valores[i] = q.value(0).toLongLong();
+    }
+    return (valores[0] - valores[1]) * valores[2];
+}
+
+// Removes the oldest rows until the pages in use fit in the maximum.
+std::optional<QSqlError> recorta(QSqlDatabase &db) {
+    QSqlQuery q(db);
+    QSqlQuery borra(db);
+    borra.prepare(QStringLiteral("DELETE FROM respuestas WHERE id = ?"));
+    // Rows do not fill their pages exactly: a few rounds close the gap.
+    for (int vuelta = 0; vuelta < 8; ++vuelta) {
+        QSqlError error;
+        const std::optional<qint64> usados = bytesUsados(q, error);
+        if (!usados)
+            return error;
+        qint64 sobra = *usados - maximoBytes.load();
+        if (sobra <= 0)
+            return std::nullopt;
+        QList<qint64> ids;
+        if (!q.exec(QStringLiteral("SELECT id, tamano FROM respuestas ORDER BY llegada, id")))
+            return q.lastError();
+        while (sobra > 0 && q.next()) {
+            ids.append(q.value(0).toLongLong());
+            sobra -= q.value(1).toLongLong();
+        }
+        q.finish();
+        if (ids.isEmpty())
+            return std::nullopt;
+        for (qint64 id : std::as_const(ids)) {
+            borra.bindValue(0, id);
+            if (!borra.exec())
+                return borra.lastError();
+        }
+    }
+    return std::nullopt;
+}
+
+// The error that ended the transaction, if one did.
+std::optional<QSqlError> escribeLote(const QList<Escritura> &lote) {
+    QSqlDatabase db = conexion();
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return q.lastError();
+    QSqlQuery inserta(db);
+    inserta.prepare(QStringLiteral(
+        "INSERT OR REPLACE INTO respuestas(direccion, peticion, tipo, cuerpo, llegada, tamano) "
+        "VALUES(?, ?, ?, ?, ?, ?)"));
+    std::optional<QSqlError> error;
+    for (const Escritura &e : lote) {
+        inserta.bindValue(0, e.direccion);
+        inserta.bindValue(1, e.peticion);
+        inserta.bindValue(2, e.respuesta.contentType);
+        inserta.bindValue(3, e.respuesta.cuerpo);
+        inserta.bindValue(4, e.respuesta.llegada.toMSecsSinceEpoch());
+        inserta.bindValue(5, tamanoDe(e));
+        if (!inserta.exec()) {
+            error = inserta.lastError();
+            break;
+        }
+    }
+    if (!error)
+        error = recorta(db);
+    if (!error && q.exec(QStringLiteral("COMMIT")))
+        return std::nullopt;
+    if (!error)
+        error = q.lastError();
+    q.exec(QStringLiteral("ROLLBACK"));
+    return error;
+}
+
+void escribe(const QList<Escritura> &lote) {
+    if (!abre())
+        return;
+    if (const std::optional<QSqlError> error = escribeLote(lote))
+        trataError(*error);
+}
+
+std::optional<Guardada> buscaEnBase(const QString &direccion, const QString &peticion,
+                                    QSqlError &error) {
+    QSqlQuery q(conexion());
+    q.prepare(QStringLiteral(
+        "SELECT tipo, cuerpo, llegada FROM respuestas WHERE direccion = ? AND peticion = ?"));
+    q.bindValue(0, direccion);
+    q.bindValue(1, peticion);
+    if (!q.exec()) {
+        error = q.lastError();
+        return std::nullopt;
+    }
+    if (!q.next())
+        return std::nullopt;
+    Guardada g;
+    g.contentType = q.value(0).toByteArray();
+    g.cuerpo = q.value(1).toByteArray();
+    g.llegada = QDateTime::fromMSecsSinceEpoch(q.value(2).toLongLong(), Qt::UTC);
+    return g;
+}
+
+std::optional<Guardada> busca(const QString &direccion, const QString &peticion) {
+    if (!abre())
+        return std::nullopt;
+    QSqlError error;
+    std::optional<Guardada> g = buscaEnBase(direccion, peticion, error);
+    if (error.isValid())
+        trataError(error);
+    return g;
+}
+
+// The store's own thread: every use of the file happens on it, in the order asked.
+class Hilo {
+public:
+    ~Hilo() { para(); }
+
+    void encola(Trabajo trabajo) {
+        std::lock_guard bloqueo(_mutex);
+        if (!_hilo.joinable()) {
+            _hilo = std::thread([this] { bucle(); });
+            // Closed before the application goes, while Qt's plugins are still there.
+            if (QCoreApplication::instance())
+                qAddPostRoutine(&Hilo::paraGlobal);
+        }
+        _cola.push_back(std::move(trabajo));
+        _hay.notify_one();
+    }
+
+    // Runs `f` on the store's thread after everything asked before it, and waits for it.
+    void ejecuta(const std::function<void()> &f) {
+        std::promise<void> hecho;
+        std::future<void> espera = hecho.get_future();
+        encola({std::nullopt, [&] {
+                    f();
+                    hecho.set_value();
+                }});
+        espera.wait();
+    }
+
+    void para() {
+        {
+            std::lock_guard bloqueo(_mutex);
+            if (!_hilo.joinable())
+                return;
+            _parar = true;
+            _hay.notify_one();
+        }
+        _hilo.join();
+        std::lock_guard bloqueo(_mutex);
+        _hilo = std::thread();
+        _parar = false;
+    }
+
+    static void paraGlobal();
+
+private:
+    void bucle() {
+        std::unique_lock bloqueo(_mutex);
+        for (;;) {
+            _hay.wait(bloqueo, [this] { return _parar || !_cola.empty(); });
+            if (_cola.empty())
+                break;
+            Trabajo trabajo = std::move(_cola.front());
+            _cola.pop_front();
+            QList<Escritura> lote;
+            if (trabajo.escritura) {
+                lote.append(std::move(*trabajo.escritura));
+                while (!_cola.empty() && _cola.front().escritura &&
+                       lote.size() < escriturasPorLote) {
+                    lote.append(std::move(*_cola.front().escritura));
+                    _cola.pop_front();
+                }
+            }
+            bloqueo.unlock();
+            if (!lote.isEmpty())
+                escribe(lote);
+            else if (trabajo.otro)
+                trabajo.otro();
+            bloqueo.lock();
+        }
+        bloqueo.unlock();
+        cierra();
+        base().probada = false;
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _hay;
+    std::deque<Trabajo> _cola;
+    std::thread _hilo;
+    bool _parar = false;
+};
+
+Hilo &hilo() {
+    static Hilo h;
+    return h;
+}
+
+void Hilo::paraGlobal() {
+    hilo().para();
+}
+
+std::mutex &mutexRuta() {
+    static std::mutex m;
+    return m;
+}
+
+QString &rutaPedida() {
+    static QString r;
+    return r;
+}
+
+} // namespace
+
+QString rutaPorDefecto() {
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+           QStringLiteral("/respuestas.sqlite");
+}
+
+QString ruta() {
+    std::lock_guard bloqueo(mutexRuta());
+    return rutaPedida();
+}
+
+void fijaRuta(const QString &nueva) {
+    {
+        std::lock_guard bloqueo(mutexRuta());
+        rutaPedida() = nueva;
+    }
+    hilo().encola({std::nullopt, [nueva] {
+                       cierra();
+                       base().ruta = nueva;
+                       base().probada = false;
+                   }});
+}
+
+qint64 tamanoMaximo() {
+    return maximoBytes.load();
+}
+
+void fijaTamanoMaximo(qint64 bytes) {
+    maximoBytes = bytes;
+}
+
+std::optional<Guardada> lee(const QString &direccion, const QString &cuerpo) {
+    if (ruta().isEmpty())
+        return std::nullopt;
+    std::optional<Guardada> encontrada;
+    hilo().ejecuta([&] { encontrada = busca(direccion, cuerpo); });
+    return encontrada;
+}
+
+void guarda(const QString &direccion, const QString &cuerpo, const Guardada &respuesta) {
+    if (ruta().isEmpty())
+        return;
+    hilo().encola({Escritura{direccion, cuerpo, respuesta}, {}});
+}
+
+void esperaEscrituras() {
+    hilo().ejecuta([] {});
+}
+
+} // namespace almacen
