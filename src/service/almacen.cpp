@@ -189,6 +189,11 @@ void trataError(const QSqlError &error) {
     base().probada = false;
 }
 
+// An empty text, never a null one: SQLite would store NULL, which no key equals.
+QString clave(const QString &texto) {
+    return texto.isNull() ? QStringLiteral("") : texto;
+}
+
 qint64 tamanoDe(const Escritura &e) {
     return e.respuesta.cuerpo.size() + e.respuesta.contentType.size() +
            2 * (e.direccion.size() + e.peticion.size()) + costeFila;
@@ -255,8 +260,8 @@ std::optional<QSqlError> escribeLote(const QList<Escritura> &lote) {
         "VALUES(?, ?, ?, ?, ?, ?)"));
     std::optional<QSqlError> error;
     for (const Escritura &e : lote) {
-        inserta.bindValue(0, e.direccion);
-        inserta.bindValue(1, e.peticion);
+        inserta.bindValue(0, clave(e.direccion));
+        inserta.bindValue(1, clave(e.peticion));
         inserta.bindValue(2, e.respuesta.contentType);
         inserta.bindValue(3, e.respuesta.cuerpo);
         inserta.bindValue(4, e.respuesta.llegada.toMSecsSinceEpoch());
@@ -288,8 +293,8 @@ std::optional<Guardada> buscaEnBase(const QString &direccion, const QString &pet
     QSqlQuery q(conexion());
     q.prepare(QStringLiteral(
         "SELECT tipo, cuerpo, llegada FROM respuestas WHERE direccion = ? AND peticion = ?"));
-    q.bindValue(0, direccion);
-    q.bindValue(1, peticion);
+    q.bindValue(0, clave(direccion));
+    q.bindValue(1, clave(peticion));
     if (!q.exec()) {
         error = q.lastError();
         return std::nullopt;

@@ -3,12 +3,15 @@
 #include "team/equipo.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <QCoroTask>
 
 #include <memory>
 
+class AvisoDatos;
+class BarraTitulo;
 class ListaPulsable;
 class ModeloClasificacion;
 class ModeloGoleadores;
@@ -58,6 +61,9 @@ private:
     void muestraFallo(const QString &texto);
     void refresca();
     void _handleTabSelection();
+    // The age of the data under the title bar, and the refresh.
+    void ponActualidad(BarraTitulo *barra, QVBoxLayout *columna);
+    void actualiza();
 
     QWidget *creaCarga();
     QWidget *creaDatos();
@@ -94,4 +100,6 @@ private:
         TablaPulsable *tablaGoleadores = nullptr;
     };
     Partes _partes;
+    QPointer<AvisoDatos> _aviso;
+    bool _actualizando = false;
 };

@@ -113,6 +113,9 @@ void TestAlmacen::storedReply_comesBackAfterReopening() {
              respuestaNumero(3).cuerpo);
     QVERIFY(!almacen::lee(QStringLiteral("http://127.0.0.1:2/federacion/team"), cuerpo));
     QVERIFY(!almacen::lee(QStringLiteral("http://127.0.0.1:1/federacion/results"), cuerpo));
+    // The club server's request has no body at all.
+    almacen::guarda(direccionPrueba, QString(), respuestaNumero(4));
+    QCOMPARE(almacen::lee(direccionPrueba, QString())->cuerpo, respuestaNumero(4).cuerpo);
 
     // Readable by the user alone, the journal too.
     QVERIFY(QFile::exists(_ruta + u"-wal"_qs));
