@@ -34,59 +34,59 @@ const QString nombreConexion = QStringLiteral("almacen-respuestas");
 
 std::atomic<qint64> maximoBytes{20 * 1024 * 1024};
 
-struct Escritura {
+struct EscrituraAlmacen {
     QString direccion;
     QString peticion;
     Guardada respuesta;
 };
 
-struct Trabajo {
-    std::optional<Escritura> escritura;
+struct TrabajoAlmacen {
+    std::optional<EscrituraAlmacen> escritura;
     std::function<void()> otro;
 };
 
 // The state of the file, touched by the store's thread alone.
-struct Base {
+struct BaseAlmacen {
     QString ruta;
     bool probada = false; // an open was tried since the path was set
     bool abierta = false;
 };
 
-Base &base() {
-    static Base b;
+BaseAlmacen &baseAlmacen() {
+    static BaseAlmacen b;
     return b;
 }
 
-QSqlDatabase conexion() {
+QSqlDatabase conexionAlmacen() {
     return QSqlDatabase::database(nombreConexion, false);
 }
 
-void cierra() {
+void cierraAlmacen() {
     if (QSqlDatabase::contains(nombreConexion)) {
         {
-            QSqlDatabase db = conexion();
+            QSqlDatabase db = conexionAlmacen();
             db.close();
         }
         QSqlDatabase::removeDatabase(nombreConexion);
     }
-    base().abierta = false;
+    baseAlmacen().abierta = false;
 }
 
 // A file that is not a database, or one whose pages are damaged: no retry will read it.
-bool esDano(const QSqlError &error) {
+bool esDanoAlmacen(const QSqlError &error) {
     bool numero = false;
     const int codigo = error.nativeErrorCode().toInt(&numero) & 0xff;
     return numero && (codigo == 11 /* SQLITE_CORRUPT */ || codigo == 26 /* SQLITE_NOTADB */);
 }
 
-enum class Apertura { Bien, Danada, Imposible };
+enum class AperturaAlmacen { Bien, Danada, Imposible };
 
-Apertura clasifica(const QSqlError &error) {
-    return esDano(error) ? Apertura::Danada : Apertura::Imposible;
+AperturaAlmacen clasificaFallo(const QSqlError &error) {
+    return esDanoAlmacen(error) ? AperturaAlmacen::Danada : AperturaAlmacen::Imposible;
 }
 
 // Moves the file and its journal out of the way, so that the next open starts a new one.
-void aparta(const QString &ruta) {
+void apartaArchivo(const QString &ruta) {
     const QString sufijo = QStringLiteral(".apartado-") + QDateTime::currentDateTimeUtc().toString(
                                                               QStringLiteral("yyyyMMddHHmmsszzz"));
     QFile::rename(ruta, ruta + sufijo);
@@ -95,11 +95,11 @@ void aparta(const QString &ruta) {
             QFile::rename(ruta + extra, ruta + sufijo + extra);
 }
 
-Apertura creaEsquema(QSqlDatabase &db) {
+AperturaAlmacen creaEsquema(QSqlDatabase &db) {
     QSqlQuery q(db);
     // IMMEDIATE: two instances opening a new file at once take turns instead of failing.
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return clasifica(q.lastError());
+        return clasificaFallo(q.lastError());
     const bool hecho =
         q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS respuestas("
                               "id INTEGER PRIMARY KEY, direccion TEXT NOT NULL, "
@@ -111,19 +111,19 @@ Apertura creaEsquema(QSqlDatabase &db) {
         q.exec(QStringLiteral("PRAGMA user_version = %1").arg(versionEsquema)) &&
         q.exec(QStringLiteral("COMMIT"));
     if (hecho)
-        return Apertura::Bien;
+        return AperturaAlmacen::Bien;
     const QSqlError error = q.lastError();
     q.exec(QStringLiteral("ROLLBACK"));
-    return clasifica(error);
+    return clasificaFallo(error);
 }
 
-Apertura intentaAbrir(const QString &ruta) {
+AperturaAlmacen intentaAbrir(const QString &ruta) {
     if (!QDir().mkpath(QFileInfo(ruta).absolutePath()))
-        return Apertura::Imposible;
+        return AperturaAlmacen::Imposible;
     // Created empty first so that SQLite (and its journal files after it) take these rights.
     QFile archivo(ruta);
     if (!archivo.exists() && !archivo.open(QIODevice::WriteOnly))
-        return Apertura::Imposible;
+        return AperturaAlmacen::Imposible;
     archivo.close();
     archivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
@@ -132,48 +132,48 @@ Apertura intentaAbrir(const QString &ruta) {
     // Another instance writing holds the file for a moment: wait for it rather than fail.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open())
-        return clasifica(db.lastError());
+        return clasificaFallo(db.lastError());
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
-        return clasifica(q.lastError());
+        return clasificaFallo(q.lastError());
     if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")))
-        return clasifica(q.lastError());
+        return clasificaFallo(q.lastError());
     if (!q.next() || q.value(0).toString() != u"ok")
-        return Apertura::Danada;
+        return AperturaAlmacen::Danada;
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-        return clasifica(q.lastError());
+        return clasificaFallo(q.lastError());
     const int version = q.value(0).toInt();
     q.finish();
     if (version > versionEsquema)
-        return Apertura::Danada;
+        return AperturaAlmacen::Danada;
     if (version < versionEsquema) {
-        const Apertura creada = creaEsquema(db);
-        if (creada != Apertura::Bien)
+        const AperturaAlmacen creada = creaEsquema(db);
+        if (creada != AperturaAlmacen::Bien)
             return creada;
     }
     // A crash of the app loses nothing committed in WAL mode with NORMAL; only a power cut
     // can take the last writes, and this is a cache.
     q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     q.exec(QStringLiteral("PRAGMA journal_size_limit=%1").arg(4 * 1024 * 1024));
-    return Apertura::Bien;
+    return AperturaAlmacen::Bien;
 }
 
 // True when the file is open; opens it on first use after a change of path.
-bool abre() {
-    Base &b = base();
+bool abreAlmacen() {
+    BaseAlmacen &b = baseAlmacen();
     if (b.abierta)
         return true;
     if (b.probada || b.ruta.isEmpty())
         return false;
     b.probada = true;
-    Apertura resultado = intentaAbrir(b.ruta);
-    if (resultado == Apertura::Danada) {
-        cierra();
-        aparta(b.ruta);
+    AperturaAlmacen resultado = intentaAbrir(b.ruta);
+    if (resultado == AperturaAlmacen::Danada) {
+        cierraAlmacen();
+        apartaArchivo(b.ruta);
         resultado = intentaAbrir(b.ruta);
     }
-    if (resultado != Apertura::Bien) {
-        cierra();
+    if (resultado != AperturaAlmacen::Bien) {
+        cierraAlmacen();
         return false;
     }
     b.abierta = true;
@@ -181,26 +181,26 @@ bool abre() {
 }
 
 // A query failed: a damaged file is set aside, and the next use starts a new one.
-void trataError(const QSqlError &error) {
-    if (!esDano(error))
+void trataErrorAlmacen(const QSqlError &error) {
+    if (!esDanoAlmacen(error))
         return;
-    cierra();
-    aparta(base().ruta);
-    base().probada = false;
+    cierraAlmacen();
+    apartaArchivo(baseAlmacen().ruta);
+    baseAlmacen().probada = false;
 }
 
 // An empty text, never a null one: SQLite would store NULL, which no key equals.
-QString clave(const QString &texto) {
+QString textoClave(const QString &texto) {
     return texto.isNull() ? QStringLiteral("") : texto;
 }
 
-qint64 tamanoDe(const Escritura &e) {
+qint64 tamanoDe(const EscrituraAlmacen &e) {
     return e.respuesta.cuerpo.size() + e.respuesta.contentType.size() +
            2 * (e.direccion.size() + e.peticion.size()) + costeFila;
 }
 
 // Bytes of the file's pages in use, the free ones left out: SQLite reuses those first.
-std::optional<qint64> bytesUsados(QSqlQuery &q, QSqlError &error) {
+std::optional<qint64> bytesUsadosAlmacen(QSqlQuery &q, QSqlError &error) {
     qint64 valores[3] = {};
     const QString pragmas[3] = {QStringLiteral("PRAGMA page_count"),
                                 QStringLiteral("PRAGMA freelist_count"),
@@ -216,14 +216,14 @@ std::optional<qint64> bytesUsados(QSqlQuery &q, QSqlError &error) {
 }
 
 // Removes the oldest rows until the pages in use fit in the maximum.
-std::optional<QSqlError> recorta(QSqlDatabase &db) {
+std::optional<QSqlError> recortaAlmacen(QSqlDatabase &db) {
     QSqlQuery q(db);
     QSqlQuery borra(db);
     borra.prepare(QStringLiteral("DELETE FROM respuestas WHERE id = ?"));
     // Rows do not fill their pages exactly: a few rounds close the gap.
     for (int vuelta = 0; vuelta < 8; ++vuelta) {
         QSqlError error;
-        const std::optional<qint64> usados = bytesUsados(q, error);
+        const std::optional<qint64> usados = bytesUsadosAlmacen(q, error);
         if (!usados)
             return error;
         qint64 sobra = *usados - maximoBytes.load();
@@ -249,8 +249,8 @@ std::optional<QSqlError> recorta(QSqlDatabase &db) {
 }
 
 // The error that ended the transaction, if one did.
-std::optional<QSqlError> escribeLote(const QList<Escritura> &lote) {
-    QSqlDatabase db = conexion();
+std::optional<QSqlError> escribeLote(const QList<EscrituraAlmacen> &lote) {
+    QSqlDatabase db = conexionAlmacen();
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return q.lastError();
@@ -259,9 +259,9 @@ std::optional<QSqlError> escribeLote(const QList<Escritura> &lote) {
         "INSERT OR REPLACE INTO respuestas(direccion, peticion, tipo, cuerpo, llegada, tamano) "
         "VALUES(?, ?, ?, ?, ?, ?)"));
     std::optional<QSqlError> error;
-    for (const Escritura &e : lote) {
-        inserta.bindValue(0, clave(e.direccion));
-        inserta.bindValue(1, clave(e.peticion));
+    for (const EscrituraAlmacen &e : lote) {
+        inserta.bindValue(0, textoClave(e.direccion));
+        inserta.bindValue(1, textoClave(e.peticion));
         inserta.bindValue(2, e.respuesta.contentType);
         inserta.bindValue(3, e.respuesta.cuerpo);
         inserta.bindValue(4, e.respuesta.llegada.toMSecsSinceEpoch());
@@ -272,7 +272,7 @@ std::optional<QSqlError> escribeLote(const QList<Escritura> &lote) {
         }
     }
     if (!error)
-        error = recorta(db);
+        error = recortaAlmacen(db);
     if (!error && q.exec(QStringLiteral("COMMIT")))
         return std::nullopt;
     if (!error)
@@ -281,20 +281,20 @@ std::optional<QSqlError> escribeLote(const QList<Escritura> &lote) {
     return error;
 }
 
-void escribe(const QList<Escritura> &lote) {
-    if (!abre())
+void escribeEnDisco(const QList<EscrituraAlmacen> &lote) {
+    if (!abreAlmacen())
         return;
     if (const std::optional<QSqlError> error = escribeLote(lote))
-        trataError(*error);
+        trataErrorAlmacen(*error);
 }
 
 std::optional<Guardada> buscaEnBase(const QString &direccion, const QString &peticion,
                                     QSqlError &error) {
-    QSqlQuery q(conexion());
+    QSqlQuery q(conexionAlmacen());
     q.prepare(QStringLiteral(
         "SELECT tipo, cuerpo, llegada FROM respuestas WHERE direccion = ? AND peticion = ?"));
-    q.bindValue(0, clave(direccion));
-    q.bindValue(1, clave(peticion));
+    q.bindValue(0, textoClave(direccion));
+    q.bindValue(1, textoClave(peticion));
     if (!q.exec()) {
         error = q.lastError();
         return std::nullopt;
@@ -308,28 +308,28 @@ std::optional<Guardada> buscaEnBase(const QString &direccion, const QString &pet
     return g;
 }
 
-std::optional<Guardada> busca(const QString &direccion, const QString &peticion) {
-    if (!abre())
+std::optional<Guardada> buscaGuardada(const QString &direccion, const QString &peticion) {
+    if (!abreAlmacen())
         return std::nullopt;
     QSqlError error;
     std::optional<Guardada> g = buscaEnBase(direccion, peticion, error);
     if (error.isValid())
-        trataError(error);
+        trataErrorAlmacen(error);
     return g;
 }
 
 // The store's own thread: every use of the file happens on it, in the order asked.
-class Hilo {
+class HiloAlmacen {
 public:
-    ~Hilo() { para(); }
+    ~HiloAlmacen() { para(); }
 
-    void encola(Trabajo trabajo) {
+    void encola(TrabajoAlmacen trabajo) {
         std::lock_guard bloqueo(_mutex);
         if (!_hilo.joinable()) {
             _hilo = std::thread([this] { bucle(); });
             // Closed before the application goes, while Qt's plugins are still there.
             if (QCoreApplication::instance())
-                qAddPostRoutine(&Hilo::paraGlobal);
+                qAddPostRoutine(&HiloAlmacen::paraGlobal);
         }
         _cola.push_back(std::move(trabajo));
         _hay.notify_one();
@@ -369,9 +369,9 @@ private:
             _hay.wait(bloqueo, [this] { return _parar || !_cola.empty(); });
             if (_cola.empty())
                 break;
-            Trabajo trabajo = std::move(_cola.front());
+            TrabajoAlmacen trabajo = std::move(_cola.front());
             _cola.pop_front();
-            QList<Escritura> lote;
+            QList<EscrituraAlmacen> lote;
             if (trabajo.escritura) {
                 lote.append(std::move(*trabajo.escritura));
                 while (!_cola.empty() && _cola.front().escritura &&
@@ -382,30 +382,30 @@ private:
             }
             bloqueo.unlock();
             if (!lote.isEmpty())
-                escribe(lote);
+                escribeEnDisco(lote);
             else if (trabajo.otro)
                 trabajo.otro();
             bloqueo.lock();
         }
         bloqueo.unlock();
-        cierra();
-        base().probada = false;
+        cierraAlmacen();
+        baseAlmacen().probada = false;
     }
 
     std::mutex _mutex;
     std::condition_variable _hay;
-    std::deque<Trabajo> _cola;
+    std::deque<TrabajoAlmacen> _cola;
     std::thread _hilo;
     bool _parar = false;
 };
 
-Hilo &hilo() {
-    static Hilo h;
+HiloAlmacen &hiloAlmacen() {
+    static HiloAlmacen h;
     return h;
 }
 
-void Hilo::paraGlobal() {
-    hilo().para();
+void HiloAlmacen::paraGlobal() {
+    hiloAlmacen().para();
 }
 
 std::mutex &mutexRuta() {
@@ -435,11 +435,11 @@ void fijaRuta(const QString &nueva) {
         std::lock_guard bloqueo(mutexRuta());
         rutaPedida() = nueva;
     }
-    hilo().encola({std::nullopt, [nueva] {
-                       cierra();
-                       base().ruta = nueva;
-                       base().probada = false;
-                   }});
+    hiloAlmacen().encola({std::nullopt, [nueva] {
+                              cierraAlmacen();
+                              baseAlmacen().ruta = nueva;
+                              baseAlmacen().probada = false;
+                          }});
 }
 
 qint64 tamanoMaximo() {
@@ -454,18 +454,18 @@ std::optional<Guardada> lee(const QString &direccion, const QString &cuerpo) {
     if (ruta().isEmpty())
         return std::nullopt;
     std::optional<Guardada> encontrada;
-    hilo().ejecuta([&] { encontrada = busca(direccion, cuerpo); });
+    hiloAlmacen().ejecuta([&] { encontrada = buscaGuardada(direccion, cuerpo); });
     return encontrada;
 }
 
 void guarda(const QString &direccion, const QString &cuerpo, const Guardada &respuesta) {
     if (ruta().isEmpty())
         return;
-    hilo().encola({Escritura{direccion, cuerpo, respuesta}, {}});
+    hiloAlmacen().encola({EscrituraAlmacen{direccion, cuerpo, respuesta}, {}});
 }
 
 void esperaEscrituras() {
-    hilo().ejecuta([] {});
+    hiloAlmacen().ejecuta([] {});
 }
 
 } // namespace almacen
