@@ -95,6 +95,32 @@ void apartaArchivo(const QString &ruta) {
             QFile::rename(ruta + extra, ruta + sufijo + extra);
 }
 
+// A file that is no SQLite database, or one shorter than its header says: cut short. Read from
+// the header alone, so that opening costs the same whatever the size; damage further in shows
+// as an error of the query that meets it.
+bool cabeceraDanada(const QString &ruta) {
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 tamano = archivo.size();
+    if (tamano == 0)
+        return false;
+    const QByteArray cabecera = archivo.read(100);
+    if (cabecera.size() < 100 || !cabecera.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+        return true;
+    const auto entero = [&cabecera](int desde, int bytes) {
+        quint64 valor = 0;
+        for (int i = 0; i < bytes; ++i)
+            valor = (valor << 8) | quint8(cabecera[desde + i]);
+        return valor;
+    };
+    const quint64 pagina = entero(16, 2) == 1 ? 65536 : entero(16, 2);
+    const quint64 paginas = entero(28, 4);
+    // The page count is valid only when written by the same change as the counter at 24.
+    const bool cuentaValida = paginas != 0 && entero(24, 4) == entero(92, 4);
+    return cuentaValida && quint64(tamano) < paginas * pagina;
+}
+
 AperturaAlmacen creaEsquema(QSqlDatabase &db) {
     QSqlQuery q(db);
     // IMMEDIATE: two instances opening a new file at once take turns instead of failing.
@@ -127,6 +153,9 @@ AperturaAlmacen intentaAbrir(const QString &ruta) {
     archivo.close();
     archivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
+    if (cabeceraDanada(ruta))
+        return AperturaAlmacen::Danada;
+
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombreConexion);
     db.setDatabaseName(ruta);
     // Another instance writing holds the file for a moment: wait for it rather than fail.
@@ -136,10 +165,6 @@ AperturaAlmacen intentaAbrir(const QString &ruta) {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
         return clasificaFallo(q.lastError());
-    if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")))
-        return clasificaFallo(q.lastError());
-    if (!q.next() || q.value(0).toString() != u"ok")
-        return AperturaAlmacen::Danada;
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
         return clasificaFallo(q.lastError());
     const int version = q.value(0).toInt();
