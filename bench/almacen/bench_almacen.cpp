@@ -29,6 +29,8 @@ namespace {
 double abrePaginaEquipo(const QString &direccionDatos, bool desdeAlmacen) {
     fijaDireccionDatos(direccionDatos);
     tuEquipo = std::make_shared<Equipo>();
+    // The other side's writes are its own: they are done before the clock starts.
+    almacen::esperaEscrituras();
     QElapsedTimer reloj;
     reloj.start();
     auto pagina = std::make_unique<PaginaEquipo>();

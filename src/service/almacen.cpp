@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimeZone>
 #include <QVariant>
 
@@ -31,8 +32,25 @@ constexpr int escriturasPorLote = 256;
 constexpr qint64 costeFila = 96;
 
 const QString nombreConexion = QStringLiteral("almacen-respuestas");
+// The main thread reads through a connection of its own: a read never waits for the writes.
+const QString nombreLector = QStringLiteral("almacen-lectura");
 
 std::atomic<qint64> maximoBytes{20 * 1024 * 1024};
+
+// Which opening of a file the store's thread is on (0: none); a reader opens the file again
+// when it changes, as after a file was set aside.
+std::atomic<quint64> generacionAbierta{0};
+std::atomic<quint64> ultimaGeneracion{0};
+
+std::mutex &mutexAbierta() {
+    static std::mutex m;
+    return m;
+}
+
+QString &rutaAbierta() {
+    static QString r;
+    return r;
+}
 
 struct EscrituraAlmacen {
     QString direccion;
@@ -70,6 +88,7 @@ void cierraAlmacen() {
         QSqlDatabase::removeDatabase(nombreConexion);
     }
     baseAlmacen().abierta = false;
+    generacionAbierta = 0;
 }
 
 // A file that is not a database, or one whose pages are damaged: no retry will read it.
@@ -202,6 +221,11 @@ bool abreAlmacen() {
         return false;
     }
     b.abierta = true;
+    {
+        std::lock_guard bloqueo(mutexAbierta());
+        rutaAbierta() = b.ruta;
+    }
+    generacionAbierta = ++ultimaGeneracion;
     return true;
 }
 
@@ -313,9 +337,9 @@ void escribeEnDisco(const QList<EscrituraAlmacen> &lote) {
         trataErrorAlmacen(*error);
 }
 
-std::optional<Guardada> buscaEnBase(const QString &direccion, const QString &peticion,
-                                    QSqlError &error) {
-    QSqlQuery q(conexionAlmacen());
+std::optional<Guardada> buscaEnBase(const QSqlDatabase &db, const QString &direccion,
+                                    const QString &peticion, QSqlError &error) {
+    QSqlQuery q(db);
     q.prepare(QStringLiteral(
         "SELECT tipo, cuerpo, llegada FROM respuestas WHERE direccion = ? AND peticion = ?"));
     q.bindValue(0, textoClave(direccion));
@@ -337,7 +361,7 @@ std::optional<Guardada> buscaGuardada(const QString &direccion, const QString &p
     if (!abreAlmacen())
         return std::nullopt;
     QSqlError error;
-    std::optional<Guardada> g = buscaEnBase(direccion, peticion, error);
+    std::optional<Guardada> g = buscaEnBase(conexionAlmacen(), direccion, peticion, error);
     if (error.isValid())
         trataErrorAlmacen(error);
     return g;
@@ -387,6 +411,19 @@ public:
 
     static void paraGlobal();
 
+    // The newest reply to the request still waiting to be written, if one is.
+    std::optional<Guardada> pendiente(const QString &direccion, const QString &peticion) {
+        std::lock_guard bloqueo(_mutex);
+        for (auto it = _cola.rbegin(); it != _cola.rend(); ++it)
+            if (it->escritura && it->escritura->direccion == direccion &&
+                it->escritura->peticion == peticion)
+                return it->escritura->respuesta;
+        for (auto it = _enCurso.crbegin(); it != _enCurso.crend(); ++it)
+            if (it->direccion == direccion && it->peticion == peticion)
+                return it->respuesta;
+        return std::nullopt;
+    }
+
 private:
     void bucle() {
         std::unique_lock bloqueo(_mutex);
@@ -405,12 +442,14 @@ private:
                     _cola.pop_front();
                 }
             }
+            _enCurso = lote;
             bloqueo.unlock();
             if (!lote.isEmpty())
                 escribeEnDisco(lote);
             else if (trabajo.otro)
                 trabajo.otro();
             bloqueo.lock();
+            _enCurso.clear();
         }
         bloqueo.unlock();
         cierraAlmacen();
@@ -420,6 +459,8 @@ private:
     std::mutex _mutex;
     std::condition_variable _hay;
     std::deque<TrabajoAlmacen> _cola;
+    // The writes taken from the queue and not yet committed.
+    QList<EscrituraAlmacen> _enCurso;
     std::thread _hilo;
     bool _parar = false;
 };
@@ -443,6 +484,62 @@ QString &rutaPedida() {
     return r;
 }
 
+bool enHiloPrincipal() {
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+quint64 &generacionLector() {
+    static quint64 g = 0;
+    return g;
+}
+
+void cierraLector() {
+    if (QSqlDatabase::contains(nombreLector)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(nombreLector, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nombreLector);
+    }
+    generacionLector() = 0;
+}
+
+// The main thread's connection to the file the store's thread has open; invalid when the
+// store cannot be opened.
+QSqlDatabase abreLector() {
+    quint64 generacion = generacionAbierta.load();
+    if (generacion == 0) {
+        hiloAlmacen().ejecuta([] { abreAlmacen(); });
+        generacion = generacionAbierta.load();
+        if (generacion == 0)
+            return {};
+    }
+    if (generacion == generacionLector() && QSqlDatabase::contains(nombreLector))
+        return QSqlDatabase::database(nombreLector, false);
+    cierraLector();
+    QString archivo;
+    {
+        std::lock_guard bloqueo(mutexAbierta());
+        archivo = rutaAbierta();
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombreLector);
+    db.setDatabaseName(archivo);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open() || !QSqlQuery(db).exec(QStringLiteral("PRAGMA query_only=1"))) {
+        db = QSqlDatabase();
+        cierraLector();
+        return {};
+    }
+    static bool cierreAnotado = false;
+    if (!cierreAnotado) {
+        cierreAnotado = true;
+        qAddPostRoutine(&cierraLector);
+    }
+    generacionLector() = generacion;
+    return db;
+}
+
 } // namespace
 
 QString rutaPorDefecto() {
@@ -456,6 +553,8 @@ QString ruta() {
 }
 
 void fijaRuta(const QString &nueva) {
+    if (enHiloPrincipal())
+        cierraLector();
     {
         std::lock_guard bloqueo(mutexRuta());
         rutaPedida() = nueva;
@@ -478,8 +577,25 @@ void fijaTamanoMaximo(qint64 bytes) {
 std::optional<Guardada> lee(const QString &direccion, const QString &cuerpo) {
     if (ruta().isEmpty())
         return std::nullopt;
-    std::optional<Guardada> encontrada;
-    hiloAlmacen().ejecuta([&] { encontrada = buscaGuardada(direccion, cuerpo); });
+    if (!enHiloPrincipal()) {
+        std::optional<Guardada> encontrada;
+        hiloAlmacen().ejecuta([&] { encontrada = buscaGuardada(direccion, cuerpo); });
+        return encontrada;
+    }
+    const QString clave = textoClave(direccion), peticion = textoClave(cuerpo);
+    // Written a moment ago and not yet on disk: read from the queue.
+    if (std::optional<Guardada> enCola = hiloAlmacen().pendiente(clave, peticion))
+        return enCola;
+    QSqlDatabase lector = abreLector();
+    if (!lector.isValid())
+        return std::nullopt;
+    QSqlError error;
+    std::optional<Guardada> encontrada = buscaEnBase(lector, clave, peticion, error);
+    lector = QSqlDatabase();
+    if (error.isValid() && esDanoAlmacen(error)) {
+        cierraLector();
+        hiloAlmacen().ejecuta([error] { trataErrorAlmacen(error); });
+    }
     return encontrada;
 }
 

@@ -49,7 +49,10 @@ void AvisoDatos::muestra(const EdadDatos &edad) {
     setText(texto);
     setAccessibleName(texto);
     setAlignment(sinConexion ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
-    setStyleSheet(sinConexion ? estiloSinConexion : estiloAviso);
+    // A new style sheet polishes the label again: only when it changes.
+    const QString &estilo = sinConexion ? estiloSinConexion : estiloAviso;
+    if (styleSheet() != estilo)
+        setStyleSheet(estilo);
     setVisible(!texto.isEmpty());
     // Said once when it appears, wherever the reader is.
     if (nuevoBanner && isVisible()) {
