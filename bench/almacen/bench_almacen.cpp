@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -36,6 +37,10 @@ double abrePaginaEquipo(const QString &direccionDatos, bool desdeAlmacen) {
     auto pagina = std::make_unique<PaginaEquipo>();
     pagina->resize(800, 700);
     pagina->show();
+    // Wakes the loop below every millisecond: the last reply from the store can leave nothing
+    // else to wake it, and the time until the next event would count against that side.
+    QTimer latido;
+    latido.start(1);
     QTabWidget *pestanas = nullptr;
     while (!pestanas || !pestanas->isVisible() || tuEquipo->estado != 0) {
         if (reloj.elapsed() > 10'000) {
