@@ -18,6 +18,7 @@
 #include "widgets/indicadorprogreso.h"
 #include "widgets/tema.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -25,6 +26,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -202,6 +204,13 @@ void TestActualizacion::teamRefresh_sendsNewRequestsAndKeepsTabCompetitionMatchd
     pestanas->setCurrentIndex(2);
     QTRY_COMPARE(tuEquipo->jornada, u"1"_qs);
     const std::shared_ptr<Equipo> antes = tuEquipo;
+    // Short enough that the matchday's results scroll, and scrolled to their end.
+    pagina->resize(800, 330);
+    auto *resultados = pagina->findChild<QAbstractItemView *>(u"listaResultados"_qs);
+    QVERIFY(resultados);
+    QVERIFY(esperaHasta([&] { return resultados->verticalScrollBar()->maximum() > 0; }));
+    resultados->verticalScrollBar()->setValue(resultados->verticalScrollBar()->maximum());
+    const int desplazamiento = resultados->verticalScrollBar()->value();
 
     // An hour later, F5.
     reloj::fija(primeraCarga.addSecs(3600), QTimeZone::utc());
@@ -222,6 +231,7 @@ void TestActualizacion::teamRefresh_sendsNewRequestsAndKeepsTabCompetitionMatchd
     QCOMPARE(tuEquipo->idGrupo, u"101"_qs);
     QCOMPARE(tuEquipo->jornada, u"1"_qs);
     QCOMPARE(pestanas->currentIndex(), 2);
+    QCOMPARE(resultados->verticalScrollBar()->value(), desplazamiento);
     QCOMPARE(selector->currentData().toString(), u"1"_qs);
     for (QComboBox *c : pagina->findChildren<QComboBox *>())
         if (c != selector)
