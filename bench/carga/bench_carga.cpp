@@ -1,12 +1,14 @@
 // What the team load adds to the network's own time: fetchEquipo complete (its eight requests)
 // against the sample service with every reply 20 ms late, divided by the same eight requests
-// sent bare through QNetworkAccessManager, one client per request, nothing decoded. Medians of
+// sent bare through QNetworkAccessManager, one client per request, nothing decoded. The load
+// writes its replies to the reply store as the app does. Medians of
 // interleaved runs: the network is the physical limit of a load, so the ratio is its overhead.
 #include "medicion.h"
 
 #include "club/club.h"
 #include "core/preferencias.h"
 #include "core/resultado.h"
+#include "service/almacen.h"
 #include "service/peticion.h"
 #include "team/cargaequipo.h"
 
@@ -76,6 +78,8 @@ int main(int argc, char *argv[]) {
 
     QTemporaryDir preferenciasTemporales;
     preferencias::fijaRuta(preferenciasTemporales.filePath(QStringLiteral("preferencias.ini")));
+    // As in the app: every reply is written to the reply store as it comes.
+    almacen::fijaRuta(preferenciasTemporales.filePath(QStringLiteral("respuestas.sqlite")));
 
     medicion::HiloServicio servicio(24610, retrasoMs);
     const std::optional<QString> base = servicio.arranca();

@@ -1,6 +1,7 @@
 #include "app/navegacion.h"
 #include "club/club.h"
 #include "core/ajustes.h"
+#include "service/almacen.h"
 #include "team/equipo.h"
 #include "widgets/imagen.h"
 #include "widgets/tema.h"
@@ -22,6 +23,8 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("burnaleda"));
     QApplication::setOrganizationName(QStringLiteral("burnaleda"));
     QApplication::setApplicationDisplayName(velmor.nombreClub);
+    // The last replies, for when the service fails: under the user's cache, named by the above.
+    almacen::fijaRuta(almacen::rutaPorDefecto());
     // The desktop matches the window with its menu entry and icon; the crest when not installed,
     // the drawing the title bar decodes anyway (an icon made from a file would probe every image
     // plugin).

@@ -1,6 +1,7 @@
 #include "club/club.h"
 
 #include "core/ajustes.h"
+#include "core/errores.h"
 #include "core/json.h"
 #include "core/preferencias.h"
 #include "service/peticion.h"
@@ -72,6 +73,8 @@ QCoro::Task<Club *> fetchClub() {
     const Respuesta respuesta = co_await postServer(
         direccionServidorClub() + QStringLiteral("?club=") + club.idClub, QString());
     club.estado = 2;
+    club.edad = {};
+    club.edad.anota(respuesta);
     if (respuesta.estado != 200)
         co_return &club;
     club.estado = 1;
@@ -91,4 +94,18 @@ QCoro::Task<Club *> fetchClub() {
         club.favoritos.removeOne(id);
     preferencias::escribe(club.claveFavoritos(), club.favoritos);
     co_return &club;
+}
+
+QCoro::Task<bool> actualizaClub() {
+    const Club anterior = velmor;
+    bool completa = false;
+    try {
+        const Club *club = co_await fetchClub();
+        completa = club->estado == 0 && !club->edad.guardada.isValid();
+    } catch (const ErrorCarga &) {
+        completa = false;
+    }
+    if (!completa)
+        velmor = anterior;
+    co_return completa;
 }

@@ -7,6 +7,8 @@
 
 #include <QCoroTask>
 
+#include "service/peticion.h"
+
 // What the application knows about the club: its teams, the user's favourites and the team and
 // competition group selected last. One per run: `velmor`.
 class Club {
@@ -24,6 +26,8 @@ public:
     QString nombre;
     QString cmpnom;
     qint64 estado = -1;
+    // How old the team list is.
+    EdadDatos edad;
 
     // Decodes the club server's reply into `equipos`; false (and no teams) unless it is an array.
     bool setEquipos(const QString &texto);
@@ -41,3 +45,7 @@ extern Club velmor;
 // Loads `velmor`: favourites and last team from the preferences store, the team list from the
 // club server; prunes favourites that are no longer teams of the club and writes them back.
 QCoro::Task<Club *> fetchClub();
+
+// Loads `velmor` again. True when its team list came whole from the service; otherwise `velmor`
+// is put back as it was. Never throws.
+QCoro::Task<bool> actualizaClub();

@@ -4,6 +4,7 @@
 #include "club/estrella.h"
 #include "core/errores.h"
 #include "core/preferencias.h"
+#include "widgets/avisodatos.h"
 #include "widgets/barratitulo.h"
 #include "widgets/imagen.h"
 #include "widgets/indicadorprogreso.h"
@@ -47,6 +48,7 @@ PaginaClub::PaginaClub(QWidget *parent)
     columna->setSpacing(0);
     columna->addWidget(_barra);
     columna->addWidget(_vista, 1);
+    ponActualidad();
     _vista->fijaCarga(creaCarga());
     _vista->muestraCarga();
 }
@@ -95,6 +97,7 @@ void PaginaClub::ajustaPortada() {
 
 void PaginaClub::muestraClub() {
     _cargado = true;
+    _aviso->muestra(velmor.estado == 0 ? velmor.edad : EdadDatos());
     if (velmor.estado != 0) {
         _vista->fijaDatos(creaTarjetaError());
         _vista->muestraDatos();
@@ -307,4 +310,25 @@ QWidget *PaginaClub::creaTarjetaError() {
     centro->addStretch(1);
     ok->setFocus();
     return fondo;
+}
+
+void PaginaClub::ponActualidad() {
+    _aviso = new AvisoDatos(this);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(1, _aviso);
+    _barra->ponActualizar();
+    connect(_barra, &BarraTitulo::actualizar, this, &PaginaClub::actualiza);
+}
+
+// Only the team lists are refreshed: an error card already offers nothing but leaving.
+void PaginaClub::actualiza() {
+    if (!_cargado || velmor.estado != 0 || _actualizando)
+        return;
+    _actualizando = true;
+    QCoro::connect(actualizaClub(), this, [this](bool hecho) {
+        _actualizando = false;
+        if (hecho)
+            muestraClub();
+        else
+            notaBreve(this, QStringLiteral("No se ha podido actualizar"));
+    });
 }

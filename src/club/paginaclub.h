@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QWidget>
 
+class AvisoDatos;
 class BarraTitulo;
 class QLabel;
 class QScrollArea;
@@ -38,6 +39,9 @@ private:
     void abreCompeticion(const QString &idEquipo, const QJsonObject &competicion);
     void cambiaFavorito(const QString &idEquipo);
     void ajustaPortada();
+    // The age of the data under the title bar, and the refresh.
+    void ponActualidad();
+    void actualiza();
 
     BarraTitulo *_barra;
     VistaFutura *_vista;
@@ -45,4 +49,6 @@ private:
     QScrollArea *_lista = nullptr;
     bool _cargado = false;
     bool _iniciada = false;
+    AvisoDatos *_aviso = nullptr;
+    bool _actualizando = false;
 };

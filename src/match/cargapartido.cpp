@@ -32,6 +32,7 @@ QCoro::Task<> cargaActa(std::shared_ptr<Partido> partido, QString cuerpo) {
 
     QJsonArray alineacion;
     Respuesta respuestaActa;
+    partido->edad.anota(respuestaAlineacion);
     try {
         alineacion = json::listaDatos(respuestaAlineacion.texto());
         if (alineacion.size() <= 2)
@@ -46,6 +47,7 @@ QCoro::Task<> cargaActa(std::shared_ptr<Partido> partido, QString cuerpo) {
     // are not shown as a finished match with nothing in it.
     if (!sigueActual(partido) || respuestaActa.estado != 200)
         co_return;
+    partido->edad.anota(respuestaActa);
 
     try {
         leeActa(*partido, alineacion, respuestaActa.texto());
@@ -71,8 +73,10 @@ QCoro::Task<std::shared_ptr<Partido>> fetchPartido() {
     const Respuesta previa = co_await postEndpoint(u"preview", cuerpo);
     if (!sigueActual(partido))
         co_return partido;
-    if (previa.estado == 200)
+    if (previa.estado == 200) {
+        partido->edad.anota(previa);
         tomaPrevia(*partido, previa);
+    }
 
     if (partido->estado == 0 && partido->previa.value(QLatin1String("estado_partido")) ==
                                     QJsonValue(QStringLiteral("Finalizado")))
@@ -80,4 +84,25 @@ QCoro::Task<std::shared_ptr<Partido>> fetchPartido() {
 
     partido->cargada = true;
     co_return partido;
+}
+
+QCoro::Task<bool> actualizaPartido() {
+    const std::shared_ptr<Partido> anterior = tuPartido();
+    std::shared_ptr<Partido> nuevo;
+    bool completa = false;
+    try {
+        // A record of no match is never reused: the load below makes a new one.
+        tuPartido() = std::make_shared<Partido>(QJsonObject{{u"id_partido"_qs, QString()}});
+        nuevo = co_await fetchPartido();
+        completa = tuPartido() == nuevo && nuevo->cargada && nuevo->estado == 0 &&
+                   !nuevo->edad.guardada.isValid() && (nuevo->hayActa || !anterior->hayActa);
+    } catch (const ErrorCarga &) {
+        completa = false;
+    }
+    // Unless the user went to another match meanwhile.
+    const std::shared_ptr<Partido> &actual = tuPartido();
+    if (!completa && (actual == nuevo || actual->idPartido == anterior->idPartido ||
+                      actual->idPartido.isEmpty()))
+        tuPartido() = anterior;
+    co_return completa;
 }

@@ -14,3 +14,9 @@
 // failure ends in the record's `estado` and `hayActa`. A load whose record is no longer
 // `tuPartido` sends nothing more and writes nothing more.
 QCoro::Task<std::shared_ptr<Partido>> fetchPartido();
+
+// Loads the match of `tuPartido` again from the service, past the reuse of fetchPartido. True
+// when every reply came from the service and the new record, as complete as the old one, is in
+// `tuPartido`; otherwise `tuPartido` is put back as it was (unless something else replaced it
+// meanwhile). Never throws.
+QCoro::Task<bool> actualizaPartido();

@@ -7,6 +7,7 @@
 #include "match/filaspartido.h"
 #include "people/dialogojugador.h"
 #include "service/imagenremota.h"
+#include "widgets/avisodatos.h"
 #include "widgets/barratitulo.h"
 #include "widgets/disposicionfluida.h"
 #include "widgets/imagen.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -199,6 +201,7 @@ PaginaPartido::PaginaPartido(QWidget *parent)
     columna->addWidget(_barra);
     columna->addWidget(_vista, 1);
     connect(_barra, &BarraTitulo::atras, this, &PaginaPartido::atras);
+    ponActualidad();
     _vista->muestraCarga();
 }
 
@@ -240,6 +243,8 @@ void PaginaPartido::launchMap(const QString &direccion) {
 }
 
 void PaginaPartido::muestraPartido(const Partido &partido) {
+    _mostrado = true;
+    _aviso->muestra(partido.edad);
     if (!partidoVisible(partido)) {
         auto *aviso =
             etiqueta(QStringLiteral("La información de este partido todavía no está disponible"),
@@ -522,4 +527,34 @@ QWidget *PaginaPartido::showSustituciones(const QString &title, const ParLados &
         tabla->addWidget(sale, fila, 2);
     }
     return p;
+}
+
+void PaginaPartido::ponActualidad() {
+    _aviso = new AvisoDatos(this);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(1, _aviso);
+    _barra->ponActualizar();
+    connect(_barra, &BarraTitulo::actualizar, this, &PaginaPartido::actualiza);
+}
+
+// Drawn again only when the new data came whole; the reader stays where they were.
+void PaginaPartido::actualiza() {
+    if (!_mostrado || _actualizando)
+        return;
+    _actualizando = true;
+    QCoro::connect(actualizaPartido(), this, [this](bool hecho) {
+        _actualizando = false;
+        if (!hecho) {
+            notaBreve(this, QStringLiteral("No se ha podido actualizar"));
+            return;
+        }
+        auto *antes = findChild<QScrollArea *>(QStringLiteral("contenidoPartido"));
+        const int desplazamiento = antes ? antes->verticalScrollBar()->value() : 0;
+        muestraPartido(*tuPartido());
+        for (auto *area : findChildren<QScrollArea *>(QStringLiteral("contenidoPartido"))) {
+            if (area == antes)
+                continue;
+            area->widget()->adjustSize();
+            area->verticalScrollBar()->setValue(desplazamiento);
+        }
+    });
 }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class AvisoDatos;
 class BarraTitulo;
 class QLabel;
 class VistaFutura;
@@ -43,6 +44,9 @@ private:
     QWidget *showJugadores(const QString &title, const ParLados &pair, QWidget *parent);
     QLabel *escudo(const QString &direccion, const QString &nombre, QWidget *parent);
     void ajustaEscudos();
+    // The age of the data under the title bar, and the refresh.
+    void ponActualidad();
+    void actualiza();
 
     BarraTitulo *_barra;
     VistaFutura *_vista;
@@ -53,4 +57,7 @@ private:
     QList<QPointer<QLabel>> _escudos;
     bool _iniciada = false;
     bool _ajustePendiente = false;
+    AvisoDatos *_aviso = nullptr;
+    bool _mostrado = false;
+    bool _actualizando = false;
 };

@@ -7,6 +7,8 @@
 #include <array>
 #include <memory>
 
+#include "service/peticion.h"
+
 // Two lists: index 0 the home side, index 1 the away side.
 using ParLados = std::array<QJsonArray, 2>;
 
@@ -28,6 +30,8 @@ public:
     ParLados goles;
     ParLados amonestaciones;
     ParLados sustituciones;
+    // How old the data of the replies stored here is.
+    EdadDatos edad;
 
     // Load bookkeeping, not for pages: the load that made this record ran to its end. A record
     // still being loaded, or whose load failed, is never reused.

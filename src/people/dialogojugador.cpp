@@ -4,6 +4,7 @@
 #include "core/resultado.h"
 #include "people/jugador.h"
 #include "service/imagenremota.h"
+#include "widgets/avisodatos.h"
 #include "widgets/dialogo.h"
 #include "widgets/imagen.h"
 #include "widgets/tema.h"
@@ -247,7 +248,8 @@ void showStaff(QWidget *pagina, const QString &idJugador, bool esJugador) {
         pagina, esJugador ? QStringLiteral("Jugador") : QStringLiteral("Técnico"), vista);
     // The view is gone when the dialog closed first; the load then ends unseen.
     vista->sigue(std::move(carga), [vista](const Jugador &jugador) {
-        vista->fijaDatos(tarjetaJugador(jugador, vista->window()->size(), reloj::ahora()));
+        vista->fijaDatos(conAvisoDatos(
+            tarjetaJugador(jugador, vista->window()->size(), reloj::ahora()), jugador.edad));
         vista->muestraDatos();
     });
     dialogo->abre();

@@ -35,7 +35,9 @@ QCoro::Task<Jugador> fetchJugador(QString idJugador) {
         throw Excepcion(QStringLiteral("Servidor de datos del equipo no disponible"));
     // Read outside the record's decoding guard: invalid charset bytes fail the load.
     const QString texto = respuesta.texto();
-    co_return Jugador(texto);
+    Jugador jugador(texto);
+    jugador.edad.anota(respuesta);
+    co_return jugador;
 }
 
 namespace {

@@ -8,6 +8,8 @@
 
 #include <QCoroTask>
 
+#include "service/peticion.h"
+
 // One person of the competition data service, as the `player2` reply gives it. A new record is
 // made for every opening of the person dialog; nothing is cached.
 class Jugador {
@@ -19,6 +21,8 @@ public:
 
     // The person object, its `nombre` cleaned.
     QJsonObject datos;
+    // How old the reply is.
+    EdadDatos edad;
 };
 
 // Loads one person. Fails with "Exception: Servidor de datos del equipo no disponible" for any

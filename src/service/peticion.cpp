@@ -2,6 +2,8 @@
 
 #include "core/ajustes.h"
 #include "core/errores.h"
+#include "core/reloj.h"
+#include "service/almacen.h"
 #include "service/transferencia.h"
 
 #include <QNetworkAccessManager>
@@ -11,6 +13,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -64,7 +67,61 @@ QString &direccionClubVigente() {
     return direccion;
 }
 
+// The service failed at its end: what it gave is no answer to the request.
+bool esFalloServidor(int estado) {
+    return estado >= 500 && estado <= 599;
+}
+
+Respuesta respuestaGuardada(const almacen::Guardada &guardada) {
+    Respuesta r;
+    r.estado = 200;
+    if (!guardada.contentType.isEmpty())
+        r.cabeceras.append({QByteArrayLiteral("Content-Type"), guardada.contentType});
+    r.cuerpo = guardada.cuerpo;
+    r.llegada = guardada.llegada;
+    r.guardada = true;
+    return r;
+}
+
+QCoro::Task<Respuesta> postRed(QString direccion, QString cuerpo) {
+    QNetworkRequest peticion{QUrl(direccion)};
+    peticion.setRawHeader("Content-type", "application/x-www-form-urlencoded; charset=UTF-8");
+    peticion.setRawHeader("User-agent", ajustes::agenteUsuario().toUtf8());
+    // A redirected POST must not come back as a GET: 3xx is handed to the caller as a status.
+    peticion.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                          QNetworkRequest::ManualRedirectPolicy);
+    peticion.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    peticion.setTransferTimeout(tiempoMaximoMs);
+
+    // One client per request: its connection closes with it.
+    std::unique_ptr<QNetworkAccessManager, BorradoDiferido> cliente(new QNetworkAccessManager);
+    std::unique_ptr<QNetworkReply, BorradoDiferido> respuesta(
+        cliente->post(peticion, cuerpo.toUtf8()));
+
+    QNetworkReply *r = respuesta.get();
+    co_await esperaTransferencia(r, ajustes::tamanoMaximoRespuesta,
+                                 QStringLiteral("La respuesta del servidor es demasiado grande"),
+                                 tiempoMaximoMs);
+
+    const QVariant estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!esRespuesta(estado, r->error()))
+        throw ErrorRed(r->errorString());
+
+    Respuesta resultado;
+    resultado.estado = estado.toInt();
+    resultado.cabeceras = r->rawHeaderPairs();
+    resultado.cuerpo = r->readAll();
+    resultado.llegada = reloj::ahora();
+    co_return resultado;
+}
+
 } // namespace
+
+void EdadDatos::anota(const Respuesta &respuesta) {
+    QDateTime &masAntigua = respuesta.guardada ? guardada : red;
+    if (respuesta.llegada.isValid() && (!masAntigua.isValid() || respuesta.llegada < masAntigua))
+        masAntigua = respuesta.llegada;
+}
 
 void fijaTiempoMaximoMs(int ms) {
     tiempoMaximoMs = ms;
@@ -128,32 +185,22 @@ void fijaDireccionClub(const QString &direccion) {
 }
 
 QCoro::Task<Respuesta> postServer(QString direccion, QString cuerpo) {
-    QNetworkRequest peticion{QUrl(direccion)};
-    peticion.setRawHeader("Content-type", "application/x-www-form-urlencoded; charset=UTF-8");
-    peticion.setRawHeader("User-agent", ajustes::agenteUsuario().toUtf8());
-    // A redirected POST must not come back as a GET: 3xx is handed to the caller as a status.
-    peticion.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                          QNetworkRequest::ManualRedirectPolicy);
-    peticion.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    peticion.setTransferTimeout(tiempoMaximoMs);
-
-    // One client per request: its connection closes with it.
-    std::unique_ptr<QNetworkAccessManager, BorradoDiferido> cliente(new QNetworkAccessManager);
-    std::unique_ptr<QNetworkReply, BorradoDiferido> respuesta(
-        cliente->post(peticion, cuerpo.toUtf8()));
-
-    QNetworkReply *r = respuesta.get();
-    co_await esperaTransferencia(r, ajustes::tamanoMaximoRespuesta,
-                                 QStringLiteral("La respuesta del servidor es demasiado grande"),
-                                 tiempoMaximoMs);
-
-    const QVariant estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!esRespuesta(estado, r->error()))
-        throw ErrorRed(r->errorString());
-
-    Respuesta resultado;
-    resultado.estado = estado.toInt();
-    resultado.cabeceras = r->rawHeaderPairs();
-    resultado.cuerpo = r->readAll();
-    co_return resultado;
+    std::optional<Respuesta> recibida;
+    std::exception_ptr fallo;
+    try {
+        recibida = co_await postRed(direccion, cuerpo);
+    } catch (const ErrorRed &) {
+        fallo = std::current_exception();
+    }
+    if (recibida && recibida->estado == 200) {
+        almacen::guarda(direccion, cuerpo,
+                        {recibida->cuerpo, recibida->cabecera("Content-Type"), recibida->llegada});
+        co_return *recibida;
+    }
+    if (!recibida || esFalloServidor(recibida->estado))
+        if (const std::optional<almacen::Guardada> guardada = almacen::lee(direccion, cuerpo))
+            co_return respuestaGuardada(*guardada);
+    if (fallo)
+        std::rethrow_exception(fallo);
+    co_return *recibida;
 }

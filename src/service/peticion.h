@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -12,6 +13,10 @@ struct Respuesta {
     int estado = 0;
     QList<QPair<QByteArray, QByteArray>> cabeceras;
     QByteArray cuerpo;
+    // When it arrived, and whether it is the stored reply of an earlier run of the same
+    // request, handed over in place of a failure.
+    QDateTime llegada;
+    bool guardada = false;
 
     // Header value by name, compared without regard to case; empty when absent.
     QByteArray cabecera(QByteArrayView nombre) const;
@@ -19,8 +24,20 @@ struct Respuesta {
     QString texto() const;
 };
 
+// How old a record's data is, from the replies its loads used.
+struct EdadDatos {
+    // The oldest reply that came from the service, and the oldest that came from the store
+    // (invalid when none did).
+    QDateTime red;
+    QDateTime guardada;
+
+    void anota(const Respuesta &respuesta);
+};
+
 // POSTs `cuerpo` (UTF-8) to `direccion` with the two fixed headers, on a client of its own.
 // Completes with the reply, whatever its status; throws ErrorRed when no whole reply arrives.
+// Replies with status 200 go to the reply store; when no whole reply arrives, or a 5xx one
+// does, the stored reply of the same request stands in for it if there is one.
 QCoro::Task<Respuesta> postServer(QString direccion, QString cuerpo);
 
 // The body bytes as text in the charset named by `contentType` (UTF-8, ISO-8859-1 or US-ASCII by

@@ -55,18 +55,21 @@ QCoro::Task<std::shared_ptr<Equipo>> cargaGrupo(std::shared_ptr<Equipo> equipo, 
                                                                    u"&param_id_grupo=" + grupo);
     if (!escribeGrupo(equipo, turno) || r.estado != 200)
         co_return equipo;
+    equipo->edad.anota(r);
     equipo->setProgreso(r.texto());
     equipo->estado = 4;
 
     r = co_await postEndpoint(u"classification", u"param_id_grupo=" + grupo);
     if (!escribeGrupo(equipo, turno) || r.estado != 200)
         co_return equipo;
+    equipo->edad.anota(r);
     equipo->setClasificacion(r.texto());
     equipo->estado = 3;
 
     r = co_await postEndpoint(u"lastMatchDay", u"param_id_grupo=" + grupo);
     if (!escribeGrupo(equipo, turno) || r.estado != 200)
         co_return equipo;
+    equipo->edad.anota(r);
     const QString ultima = r.texto();
     if (eligeJornada(equipo, turno.resultados)) {
         equipo->setLastJor(ultima);
@@ -82,6 +85,7 @@ QCoro::Task<std::shared_ptr<Equipo>> cargaGrupo(std::shared_ptr<Equipo> equipo, 
                                                   u"&param_id_grupo=" + grupo);
         if (!escribeGrupo(equipo, turno) || r.estado != 200)
             co_return equipo;
+        equipo->edad.anota(r);
         if (eligeJornada(equipo, turno.resultados))
             equipo->setResultados(r.texto());
     }
@@ -90,12 +94,14 @@ QCoro::Task<std::shared_ptr<Equipo>> cargaGrupo(std::shared_ptr<Equipo> equipo, 
     r = co_await postEndpoint(u"matchDayDates", u"param_id_grupo=" + grupo);
     if (!escribeGrupo(equipo, turno) || r.estado != 200)
         co_return equipo;
+    equipo->edad.anota(r);
     equipo->setJornadas(r.texto());
     equipo->estado = 11;
 
     r = co_await postEndpoint(u"scorers", u"param_id_grupo=" + grupo);
     if (!escribeGrupo(equipo, turno) || r.estado != 200)
         co_return equipo;
+    equipo->edad.anota(r);
     equipo->setScorers(r.texto());
     equipo->estado = 0;
     co_return equipo;
@@ -128,6 +134,7 @@ QCoro::Task<std::shared_ptr<Equipo>> fetchEquipo() {
         equipo->estado = 7;
     if (r.estado != 200)
         co_return equipo;
+    equipo->edad.anota(r);
     equipo->setTeam(r.texto());
     QJsonObject objeto = equipo->team.toObject();
     const QString nombre = fixName(json::textoRequerido(objeto, QLatin1String("nombre_equipo")));
@@ -142,6 +149,7 @@ QCoro::Task<std::shared_ptr<Equipo>> fetchEquipo() {
     if (!sigueActual(equipo))
         co_return equipo;
     if (r.estado == 200) {
+        equipo->edad.anota(r);
         equipo->setPartidos(r.texto());
         if (equipo->nombreCompeticion.isEmpty()) {
             if (!equipo->partidos.isEmpty()) {
@@ -175,6 +183,43 @@ QCoro::Task<std::shared_ptr<Equipo>> fetchResultados() {
         co_return equipo;
     if (r.estado != 200)
         throw Excepcion(QStringLiteral("Servidor de datos del equipo no disponible"));
+    equipo->edad.anota(r);
     equipo->setResultados(r.texto());
     co_return equipo;
+}
+
+namespace {
+
+// A refreshed record that can stand in for the one shown: whole, and all of it from the service.
+bool recargaCompleta(const Equipo &equipo) {
+    return equipo.estado == 0 && !equipo.edad.guardada.isValid();
+}
+
+} // namespace
+
+QCoro::Task<bool> actualizaEquipo() {
+    const std::shared_ptr<Equipo> anterior = tuEquipo;
+    const QString jornada = anterior ? anterior->jornada : QString();
+    std::shared_ptr<Equipo> nuevo;
+    bool completa = false;
+    try {
+        // No record to reuse: fetchEquipo makes a new one for velmor's selection.
+        tuEquipo.reset();
+        nuevo = co_await fetchEquipo();
+        completa = tuEquipo == nuevo && recargaCompleta(*nuevo);
+        if (completa && !jornada.isEmpty() && nuevo->jornada != jornada) {
+            nuevo->jornada = jornada;
+            co_await fetchResultados();
+            completa = tuEquipo == nuevo && recargaCompleta(*nuevo);
+        }
+    } catch (const ErrorCarga &) {
+        completa = false;
+    }
+    // Unless the user went to another team meanwhile.
+    const bool mismo = !tuEquipo || tuEquipo == nuevo ||
+                       (anterior && tuEquipo->idEquipo == anterior->idEquipo &&
+                        tuEquipo->idGrupo == anterior->idGrupo);
+    if (!completa && mismo)
+        tuEquipo = anterior;
+    co_return completa;
 }

@@ -16,3 +16,9 @@ QCoro::Task<std::shared_ptr<Equipo>> fetchEquipoCmp();
 
 // Reloads `resultados` for the record's `jornada`; fails when the service does not answer 200.
 QCoro::Task<std::shared_ptr<Equipo>> fetchResultados();
+
+// Loads the team and group of `tuEquipo` again from the service, past the reuse of fetchEquipo,
+// then the matchday it showed. True when every reply came from the service and the new record
+// is in `tuEquipo`; otherwise `tuEquipo` is put back as it was (unless something else replaced
+// it meanwhile). Never throws.
+QCoro::Task<bool> actualizaEquipo();

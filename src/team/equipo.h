@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "service/peticion.h"
+
 // One team in one competition group: its own data and squad, its matches and the group's data.
 // The current one is `tuEquipo`; the pages read it directly.
 class Equipo final {
@@ -35,6 +37,8 @@ public:
     // Undefined until a team reply is stored; an empty object when one could not be decoded.
     QJsonValue team = QJsonValue::Undefined;
     QJsonObject partido;
+    // How old the data of the replies stored here is.
+    EdadDatos edad;
 
     // Each takes the body text of one reply and stores it, cleaned, in its own field; false (and
     // that field emptied) when the reply does not have the expected shape.

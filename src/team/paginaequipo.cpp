@@ -8,6 +8,7 @@
 #include "team/filasequipo.h"
 #include "team/modelosequipo.h"
 #include "team/vistasequipo.h"
+#include "widgets/avisodatos.h"
 #include "widgets/barratitulo.h"
 #include "widgets/dialogo.h"
 #include "widgets/disposicionfluida.h"
@@ -213,6 +214,7 @@ QWidget *PaginaEquipo::creaDatos() {
     barra->ponEscudo();
     connect(barra, &BarraTitulo::atras, this, &PaginaEquipo::atras);
     columna->addWidget(barra);
+    ponActualidad(barra, columna);
 
     _tabController = new QTabWidget(datos);
     _tabController->setObjectName(QStringLiteral("pestanas"));
@@ -514,6 +516,8 @@ void PaginaEquipo::refresca() {
     if (!_tabController || !tuEquipo)
         return;
     const Equipo &equipo = *tuEquipo;
+    if (_aviso)
+        _aviso->muestra(equipo.edad);
 
     QList<FilaPartido> partidos;
     const qsizetype nCompeticiones = competiciones().size();
@@ -598,4 +602,38 @@ void PaginaEquipo::pulsaClasificacion(int fila, int columna) {
         return;
     velmor.setEqp(idEquipo, tuEquipo->idGrupo);
     Q_EMIT abreEquipo();
+}
+
+void PaginaEquipo::ponActualidad(BarraTitulo *barra, QVBoxLayout *columna) {
+    _aviso = new AvisoDatos;
+    columna->addWidget(_aviso);
+    barra->ponActualizar();
+    connect(barra, &BarraTitulo::actualizar, this, &PaginaEquipo::actualiza);
+}
+
+// The page keeps its widgets: tab, competition and matchday stay, and each list is put back
+// where it was scrolled.
+void PaginaEquipo::actualiza() {
+    if (!_tabController || _actualizando)
+        return;
+    _actualizando = true;
+    // Loads started before it no longer draw the page's outcome.
+    const quint64 turno = ++_cargas;
+    QCoro::connect(actualizaEquipo(), this, [this, turno](bool hecho) {
+        _actualizando = false;
+        if (!hecho || turno != _cargas || !_tabController) {
+            if (!hecho)
+                notaBreve(this, QStringLiteral("No se ha podido actualizar"));
+            return;
+        }
+        QList<QPair<QPointer<QScrollBar>, int>> posiciones;
+        for (auto *area : findChildren<QAbstractScrollArea *>())
+            posiciones.append({area->verticalScrollBar(), area->verticalScrollBar()->value()});
+        refresca();
+        if (_partes.listaPartidos)
+            _partes.listaPartidos->disponAhora();
+        for (const auto &[barra, valor] : std::as_const(posiciones))
+            if (barra)
+                barra->setValue(valor);
+    });
 }

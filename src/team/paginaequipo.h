@@ -4,12 +4,15 @@
 
 #include <QJsonArray>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <QCoroTask>
 
 #include <memory>
 
+class AvisoDatos;
+class BarraTitulo;
 class ListaPulsable;
 class ModeloClasificacion;
 class ModeloGoleadores;
@@ -61,6 +64,9 @@ private:
     void muestraFallo(const QString &texto);
     void refresca();
     void _handleTabSelection();
+    // The age of the data under the title bar, and the refresh.
+    void ponActualidad(BarraTitulo *barra, QVBoxLayout *columna);
+    void actualiza();
 
     QWidget *creaCarga();
     QWidget *creaDatos();
@@ -99,4 +105,6 @@ private:
         TablaPulsable *tablaGoleadores = nullptr;
     };
     Partes _partes;
+    QPointer<AvisoDatos> _aviso;
+    bool _actualizando = false;
 };

@@ -40,6 +40,25 @@ void BarraTitulo::fijaTitulo(const QString &titulo) {
     _titulo->setText(titulo);
 }
 
+QToolButton *BarraTitulo::ponActualizar() {
+    if (_actualizar)
+        return _actualizar;
+    _actualizar = new QToolButton(this);
+    _actualizar->setObjectName(QStringLiteral("botonActualizar"));
+    _actualizar->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    _actualizar->setIconSize({24, 24});
+    _actualizar->setAutoRaise(true);
+    _actualizar->setAccessibleName(QStringLiteral("Actualizar"));
+    _actualizar->setToolTip(QStringLiteral("Actualizar (F5)"));
+    _actualizar->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(_actualizar, &QToolButton::clicked, this, &BarraTitulo::actualizar);
+    auto *fila = static_cast<QBoxLayout *>(layout());
+    // Before the crest when there is one: the crest stays at the end.
+    const int indice = _escudo ? fila->indexOf(_escudo) : fila->count();
+    fila->insertWidget(indice, _actualizar);
+    return _actualizar;
+}
+
 void BarraTitulo::ponEscudo() {
     if (_escudo)
         return;

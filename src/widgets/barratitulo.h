@@ -15,13 +15,17 @@ public:
     void fijaTitulo(const QString &titulo);
     // The club crest at the end of the bar.
     void ponEscudo();
+    // An "Actualizar" button, with F5, before the crest; `actualizar` when pressed.
+    QToolButton *ponActualizar();
     QToolButton *botonAtras() const { return _atras; }
 
 Q_SIGNALS:
     void atras();
+    void actualizar();
 
 private:
     QToolButton *_atras = nullptr;
     QLabel *_titulo = nullptr;
     QLabel *_escudo = nullptr;
+    QToolButton *_actualizar = nullptr;
 };

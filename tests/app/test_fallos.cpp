@@ -8,14 +8,17 @@
 #include "club/paginaclub.h"
 #include "core/ajustes.h"
 #include "core/preferencias.h"
+#include "core/reloj.h"
 #include "espera.h"
 #include "match/paginapartido.h"
 #include "match/partido.h"
 #include "people/dialogojugador.h"
+#include "service/almacen.h"
 #include "service/peticion.h"
 #include "servidorprueba.h"
 #include "team/equipo.h"
 #include "team/paginaequipo.h"
+#include "widgets/avisodatos.h"
 #include "widgets/dialogo.h"
 #include "widgets/indicadorprogreso.h"
 #include "widgets/tarjetapulsable.h"
@@ -34,10 +37,12 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 #include <memory>
 
@@ -305,6 +310,14 @@ bool indicadorVisible(const QWidget *raiz) {
                        [](const IndicadorProgreso *i) { return i->isVisible(); });
 }
 
+// The line that says how old the data is, as a reader finds it; empty when none is shown.
+QString avisoVisible(const QWidget *raiz) {
+    for (const AvisoDatos *a : raiz->findChildren<AvisoDatos *>())
+        if (a->isVisible() && a->accessibleName() == a->text())
+            return a->text();
+    return {};
+}
+
 bool coincide(const QString &visto, const QString &esperado) {
     if (esperado == red)
         return visto.startsWith(u"error ") && visto.size() > 6;
@@ -322,8 +335,11 @@ private Q_SLOTS:
 
     void everyRequestUnderEveryFault_endsAsStated_data();
     void everyRequestUnderEveryFault_endsAsStated();
+    void everyRequestFailingAfterAStoredReply_showsTheStoredData_data();
+    void everyRequestFailingAfterAStoredReply_showsTheStoredData();
 
 private:
+    QString muestra();
     Guion responde(const PeticionRecibida &p);
     Guion conFallo(const PeticionRecibida &p, QByteArray cuerpo) const;
     QByteArray respuesta(const QString &endpoint) const;
@@ -345,9 +361,15 @@ private:
     QString _miembro;
     QString _clase;
     QHash<QString, int> _vistas;
+    // The second pass: the store holds the replies of a run without faults, and a refused
+    // request finds the same address closed.
+    bool _conAlmacen = false;
+    // What the page's data line said once it had loaded.
+    QString _aviso;
 };
 
 void TestFallos::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
     aplicaTema(*qApp);
     _png = pngPequeno();
 }
@@ -355,6 +377,9 @@ void TestFallos::initTestCase() {
 void TestFallos::init() {
     _dir = std::make_unique<QTemporaryDir>();
     preferencias::fijaRuta(_dir->filePath(QStringLiteral("p.ini")));
+    // A store of its own, empty at the start of every row.
+    almacen::fijaRuta(_dir->filePath(QStringLiteral("respuestas.sqlite")));
+    _conAlmacen = false;
     velmor = Club();
     preferencias::escribe(velmor.claveFavoritos(), QStringList{u"11"_qs, u"10"_qs});
     tuEquipo = std::make_shared<Equipo>();
@@ -369,6 +394,8 @@ void TestFallos::init() {
 void TestFallos::cleanup() {
     fijaTiempoMaximoMs(ajustes::tiempoMaximoMs);
     _servidor.reset();
+    almacen::fijaRuta(QString());
+    almacen::esperaEscrituras();
     // Pages and dialogs closed by the test go once the event loop has run.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     _dir.reset();
@@ -404,8 +431,12 @@ Guion TestFallos::responde(const PeticionRecibida &p) {
                                  : QString::fromUtf8(p.ruta.mid(p.ruta.lastIndexOf('/') + 1));
     const int vez = ++_vistas[endpoint];
     QByteArray cuerpo = respuesta(endpoint);
-    if (_fallo == Fallo::Rechazada && endpoint == QLatin1String(_peticion->anterior) && vez == 1)
-        desvia(QLatin1String(_peticion->endpoint));
+    if (_fallo == Fallo::Rechazada && endpoint == QLatin1String(_peticion->anterior) && vez == 1) {
+        if (_conAlmacen)
+            _servidor->dejaDeEscuchar();
+        else
+            desvia(QLatin1String(_peticion->endpoint));
+    }
     // Every later attempt too: Qt tries a request again when its connection broke early.
     if (endpoint != QLatin1String(_peticion->endpoint) || vez < _peticion->vez)
         return Guion::json(cuerpo);
@@ -491,30 +522,80 @@ void TestFallos::everyRequestUnderEveryFault_endsAsStated() {
         fijaTiempoMaximoMs(300);
     const QStringList favoritos = preferencias::lista(velmor.claveFavoritos());
 
-    QString visto;
-    switch (_peticion->pagina) {
-    case Pagina::Club:
-        visto = club();
-        break;
-    case Pagina::Equipo:
-        visto = equipo(false);
-        break;
-    case Pagina::Jornada:
-        visto = equipo(true);
-        break;
-    case Pagina::Partido:
-        visto = partido();
-        break;
-    case Pagina::Persona:
-        visto = persona();
-        break;
-    }
+    const QString visto = muestra();
     QVERIFY2(coincide(visto, esperado),
              qPrintable(u"shows \""_qs + visto + u"\", expected \""_qs + esperado + u'"'));
     // The request met its fault: the test server saw it, or, refused, never did.
     const bool llego = _vistas.value(QLatin1String(_peticion->endpoint)) >= _peticion->vez;
     QCOMPARE(llego, _fallo != Fallo::Rechazada);
     QCOMPARE(preferencias::lista(velmor.claveFavoritos()), favoritos);
+}
+
+QString TestFallos::muestra() {
+    switch (_peticion->pagina) {
+    case Pagina::Club:
+        return club();
+    case Pagina::Equipo:
+        return equipo(false);
+    case Pagina::Jornada:
+        return equipo(true);
+    case Pagina::Partido:
+        return partido();
+    case Pagina::Persona:
+        return persona();
+    }
+    return {};
+}
+
+// The faults after which a stored reply stands in for the one that did not come; a 404 is an
+// answer, and stands.
+const Fallo caidas[] = {Fallo::Estado500, Fallo::Rechazada, Fallo::Reiniciada, Fallo::Callada,
+                        Fallo::Estado404};
+
+void TestFallos::everyRequestFailingAfterAStoredReply_showsTheStoredData_data() {
+    QTest::addColumn<int>("peticion");
+    QTest::addColumn<int>("fallo");
+    for (int i = 0; i < int(std::size(peticiones)); ++i)
+        for (Fallo f : caidas)
+            QTest::addRow("%s, %s", peticiones[i].nombre, nombreFallo(f)) << i << int(f);
+}
+
+void TestFallos::everyRequestFailingAfterAStoredReply_showsTheStoredData() {
+    QFETCH(int, peticion);
+    QFETCH(int, fallo);
+    _peticion = &peticiones[peticion];
+    const QString sinFallo = matriz[peticion][0];
+    // A run without faults, on Sunday the 14th at 18:42, fills the store.
+    const QDateTime domingo(QDate(2026, 12, 14), QTime(18, 42), Qt::UTC);
+    reloj::fija(domingo, QTimeZone::utc());
+    _fallo = Fallo::Ninguno;
+    QCOMPARE(muestra(), sinFallo);
+    QCOMPARE(_aviso, u"Actualizado a las 18:42"_qs);
+    almacen::esperaEscrituras();
+    reloj::fija(domingo.addSecs(3 * 3600), QTimeZone::utc());
+
+    // New records, as in a new run of the app, then the same pages with the fault.
+    velmor = Club();
+    tuEquipo = std::make_shared<Equipo>();
+    tuPartido() = std::make_shared<Partido>(QJsonObject{{u"id_partido"_qs, QString()}});
+    _vistas.clear();
+    _conAlmacen = true;
+    _fallo = Fallo(fallo);
+    if (_fallo == Fallo::Rechazada && !*_peticion->anterior)
+        _servidor->dejaDeEscuchar();
+    if (_fallo == Fallo::Callada)
+        fijaTiempoMaximoMs(300);
+    const QString visto = muestra();
+    reloj::fija({});
+    if (_fallo == Fallo::Estado404) {
+        QCOMPARE(visto, matriz[peticion][2]);
+        QVERIFY2(!_aviso.startsWith(u"Sin conexión"), qPrintable(_aviso));
+        return;
+    }
+    QCOMPARE(visto, sinFallo);
+    QCOMPARE(_aviso, u"Sin conexión · datos del 14/12 a las 18:42"_qs);
+    const bool llego = _vistas.value(QLatin1String(_peticion->endpoint)) >= _peticion->vez;
+    QCOMPARE(llego, _fallo != Fallo::Rechazada);
 }
 
 QString TestFallos::club() {
@@ -524,6 +605,7 @@ QString TestFallos::club() {
     PaginaClub *pagina = navegacion.paginaClub();
     if (!esperaHasta([&] { return !indicadorVisible(pagina); }))
         return u"still loading"_qs;
+    _aviso = avisoVisible(pagina);
     if (auto *tarjeta = visible<QLabel>(pagina, u"mensajeError"_qs)) {
         static const QRegularExpression numero(u"^Se ha producido el error (-?\\d+) al "_qs);
         return u"tarjeta "_qs + numero.match(tarjeta->text()).captured(1);
@@ -546,6 +628,7 @@ QString TestFallos::equipo(bool eligeJornada) {
     if (!esperaHasta([&] { return !indicadorVisible(pagina.get()); }))
         return u"still loading"_qs;
 
+    _aviso = avisoVisible(pagina.get());
     if (eligeJornada) {
         auto *selector = pagina->findChild<QComboBox *>(u"selectorJornada"_qs);
         auto *lista = pagina->findChild<QListView *>(u"listaResultados"_qs);
@@ -558,6 +641,7 @@ QString TestFallos::equipo(bool eligeJornada) {
                 return redibujos.size() >= 2 || visible<QLabel>(pagina.get(), u"mensajeError"_qs);
             }))
             return u"matchday still loading"_qs;
+        _aviso = avisoVisible(pagina.get());
     }
 
     if (auto *error = visible<QLabel>(pagina.get(), u"mensajeError"_qs))
@@ -587,6 +671,7 @@ QString TestFallos::partido() {
     if (!esperaHasta([&] { return !indicadorVisible(pagina.get()); }))
         return u"still loading"_qs;
     pagina->grab();
+    _aviso = avisoVisible(pagina.get());
     if (auto *error = visible<QLabel>(pagina.get(), u"textoError"_qs))
         return u"error "_qs + error->text();
     if (visible<QLabel>(pagina.get(), u"sinInformacion"_qs))
@@ -611,6 +696,7 @@ QString TestFallos::persona() {
     if (!esperaHasta([&] { return !indicadorVisible(dialogo); }))
         return u"still loading"_qs;
     pagina.grab();
+    _aviso = avisoVisible(dialogo);
     QString visto = u"nothing known"_qs;
     if (auto *error = visible<QLabel>(dialogo, u"textoError"_qs))
         visto = u"error "_qs + error->text();

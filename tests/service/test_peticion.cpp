@@ -1,11 +1,15 @@
 #include "core/ajustes.h"
+#include "core/reloj.h"
 #include "espera.h"
+#include "service/almacen.h"
 #include "service/peticion.h"
 #include "servidorprueba.h"
 
 #include <QElapsedTimer>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 class TestPeticion : public QObject {
     Q_OBJECT
@@ -30,6 +34,11 @@ private Q_SLOTS:
     void post_slowerThanOverallDeadline_timesOut();
     void post_hugeBody_isRefused();
     void post_eachRequestHasItsOwnConnection();
+
+    void post_failureAfterA200_givesTheStoredReply_data();
+    void post_failureAfterA200_givesTheStoredReply();
+    void post_otherStatusesAndOtherRequests_areNotReplaced_data();
+    void post_otherStatusesAndOtherRequests_areNotReplaced();
 
     void texto_decodesByCharset_data();
     void texto_decodesByCharset();
@@ -308,6 +317,102 @@ void TestPeticion::post_eachRequestHasItsOwnConnection() {
         conexiones << p.puertoCliente;
     QCOMPARE(_servidor->peticiones().size(), 3);
     QCOMPARE(conexiones.size(), 3);
+}
+
+namespace {
+
+enum class Caida { Rechazada, Reiniciada, Callada, Estado500, Estado503, Cortada };
+
+} // namespace
+
+void TestPeticion::post_failureAfterA200_givesTheStoredReply_data() {
+    QTest::addColumn<int>("caida");
+    QTest::newRow("refused") << int(Caida::Rechazada);
+    QTest::newRow("reset mid-body") << int(Caida::Reiniciada);
+    QTest::newRow("no answer") << int(Caida::Callada);
+    QTest::newRow("dropped") << int(Caida::Cortada);
+    QTest::newRow("500") << int(Caida::Estado500);
+    QTest::newRow("503") << int(Caida::Estado503);
+}
+
+void TestPeticion::post_failureAfterA200_givesTheStoredReply() {
+    QFETCH(int, caida);
+    QTemporaryDir dir;
+    almacen::fijaRuta(dir.filePath(u"r.sqlite"_qs));
+    const QDateTime antes(QDate(2026, 12, 14), QTime(18, 42), Qt::UTC);
+    reloj::fija(antes, QTimeZone::utc());
+    const QByteArray primera = "{\"datos\":[{\"nombre\":\"Burnaleda\xc3\xb1\"}]}";
+    Guion g = Guion::json(primera);
+    g.contentType = "application/json; charset=utf-8";
+    _servidor->guion("/federacion/team", g);
+    const QString url = _servidor->url("/federacion/team");
+    const auto bien = espera(postServer(url, "param_id_equipo=1"));
+    QVERIFY(bien.ok());
+    QVERIFY(!bien.valor->guardada);
+    QCOMPARE(bien.valor->llegada, antes);
+
+    reloj::fija(antes.addSecs(3600), QTimeZone::utc());
+    Guion fallo = Guion::json("{\"datos\":[]}");
+    switch (Caida(caida)) {
+    case Caida::Rechazada:
+        _servidor.reset();
+        break;
+    case Caida::Reiniciada:
+        fallo.accion = Guion::Accion::Reiniciar;
+        fallo.cuerpo = "{\"datos\":[" + QByteArray(4000, ' ') + "]}";
+        break;
+    case Caida::Callada:
+        fijaTiempoMaximoMs(300);
+        fallo.accion = Guion::Accion::Callar;
+        break;
+    case Caida::Cortada:
+        fallo.accion = Guion::Accion::Cortar;
+        break;
+    case Caida::Estado500:
+        fallo.estado = 500;
+        break;
+    case Caida::Estado503:
+        fallo.estado = 503;
+        break;
+    }
+    if (_servidor)
+        _servidor->guion("/federacion/team", fallo);
+    const auto r = espera(postServer(url, "param_id_equipo=1"));
+    reloj::fija({});
+    almacen::fijaRuta(QString());
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    // As if the first reply had come again, marked as stored and with its own arrival.
+    QCOMPARE(r.valor->estado, 200);
+    QCOMPARE(r.valor->cuerpo, primera);
+    QCOMPARE(r.valor->texto(), u"{\"datos\":[{\"nombre\":\"Burnaleda\u00f1\"}]}"_qs);
+    QVERIFY(r.valor->guardada);
+    QCOMPARE(r.valor->llegada, antes);
+}
+
+void TestPeticion::post_otherStatusesAndOtherRequests_areNotReplaced_data() {
+    QTest::addColumn<int>("estado");
+    QTest::addColumn<QString>("cuerpoDespues");
+    QTest::newRow("404") << 404 << "param_id_equipo=1";
+    QTest::newRow("302") << 302 << "param_id_equipo=1";
+    QTest::newRow("400") << 400 << "param_id_equipo=1";
+    QTest::newRow("503, another body") << 503 << "param_id_equipo=2";
+}
+
+void TestPeticion::post_otherStatusesAndOtherRequests_areNotReplaced() {
+    QFETCH(int, estado);
+    QFETCH(QString, cuerpoDespues);
+    QTemporaryDir dir;
+    almacen::fijaRuta(dir.filePath(u"r.sqlite"_qs));
+    _servidor->guion("/federacion/team", Guion::json("{\"datos\":[1]}"));
+    const QString url = _servidor->url("/federacion/team");
+    QVERIFY(espera(postServer(url, "param_id_equipo=1")).ok());
+    _servidor->guion("/federacion/team", Guion::estadoHttp(estado, "{\"datos\":[2]}"));
+    const auto r = espera(postServer(url, cuerpoDespues));
+    almacen::fijaRuta(QString());
+    QVERIFY(r.ok());
+    QCOMPARE(r.valor->estado, estado);
+    QCOMPARE(r.valor->cuerpo, QByteArray("{\"datos\":[2]}"));
+    QVERIFY(!r.valor->guardada);
 }
 
 void TestPeticion::texto_decodesByCharset_data() {

@@ -70,6 +70,9 @@ public:
     void responde(std::function<Guion(const PeticionRecibida &)> f) { _funcion = std::move(f); }
     // Replies without "Connection: close", leaving each connection open for the client to reuse.
     void mantieneConexiones(bool mantener) { _mantener = mantener; }
+    // Stops taking connections, the address staying the same: later requests are refused,
+    // while those already taken are answered.
+    void dejaDeEscuchar() { _servidor.close(); }
 
     const QList<PeticionRecibida> &peticiones() const { return _peticiones; }
     // Drops the record of past requests (long runs that measure their own memory); requests

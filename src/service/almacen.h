@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// The last reply with status 200 of every request to the services, kept in one SQLite file so
+// that a page can still show its data when the service fails. Off until the application (or a
+// test) names its file: the library never touches a user's cache on its own.
+namespace almacen {
+
+// A stored reply: what it takes to decode the body again, and when it arrived.
+struct Guardada {
+    QByteArray cuerpo;
+    QByteArray contentType;
+    QDateTime llegada;
+};
+
+// Where the application keeps it: "respuestas.sqlite" under the user's cache directory.
+QString rutaPorDefecto();
+
+// The file in use; empty while the store is off.
+QString ruta();
+// Opens the store at `ruta` once the pending writes are done; empty turns it off. A file that
+// cannot be read is set aside (renamed with a ".apartado-<time>" suffix) and a new one started.
+void fijaRuta(const QString &ruta);
+
+// The size the replies may take together, in bytes; the oldest leave first.
+qint64 tamanoMaximo();
+void fijaTamanoMaximo(qint64 bytes);
+
+// The stored reply to `cuerpo` posted at `direccion`. Waits for the writes asked before it.
+std::optional<Guardada> lee(const QString &direccion, const QString &cuerpo);
+
+// Returns at once: the reply is written on a thread of its own, in the order asked. One that
+// cannot be written is lost; the store is a cache.
+void guarda(const QString &direccion, const QString &cuerpo, const Guardada &respuesta);
+
+// Returns once every write asked before it is on disk.
+void esperaEscrituras();
+
+} // namespace almacen

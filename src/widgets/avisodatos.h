@@ -1,0 +1,35 @@
+#pragma once
+
+#include "service/peticion.h"
+
+#include <QLabel>
+#include <QTimeZone>
+
+class QTimer;
+
+// The age of a page's data: "Actualizado a las 18:42", or, once any reply came from the store,
+// a banner "Sin conexión · datos del 14/12 a las 18:42". `edad`'s times read in `zona`; empty
+// when the data has no time (nothing loaded).
+QString textoEdadDatos(const EdadDatos &edad, const QTimeZone &zona);
+
+// The line under a page's title bar that says how old its data is; hidden while it knows no
+// time. Its accessible name is its text, so that a screen reader finds the banner.
+class AvisoDatos final : public QLabel {
+    Q_OBJECT
+public:
+    explicit AvisoDatos(QWidget *parent = nullptr);
+
+    // Shows the age of `edad` in the clock's zone.
+    void muestra(const EdadDatos &edad);
+    bool sinConexion() const { return _sinConexion; }
+
+private:
+    bool _sinConexion = false;
+};
+
+// `contenido` under the line of `edad`, in one widget.
+QWidget *conAvisoDatos(QWidget *contenido, const EdadDatos &edad);
+
+// A short notice over the bottom of `pagina`, gone after a few seconds: "No se ha podido
+// actualizar". One at a time per page.
+void notaBreve(QWidget *pagina, const QString &texto);

@@ -1,0 +1,269 @@
+#include "service/almacen.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+const QString direccionPrueba = QStringLiteral("http://127.0.0.1:1/federacion/team");
+
+QString peticionNumero(const QString &prefijo, int i) {
+    return QStringLiteral("id_equipo=%1&n=%2").arg(prefijo).arg(i);
+}
+
+almacen::Guardada respuestaNumero(int i, int relleno = 0) {
+    return {QByteArray("{\"datos\":[") + QByteArray::number(i) + QByteArray(relleno, ' ') + "]}",
+            "application/json; charset=utf-8",
+            QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + i, Qt::UTC)};
+}
+
+// A child process: writes replies `prefijo`0, 1, ... to the store at `ruta` and prints the
+// number of each once it is on disk.
+int escribeComoHijo(int argc, char **argv) {
+    if (argc < 5)
+        return 2;
+    QCoreApplication app(argc, argv);
+    const QString ruta = QString::fromLocal8Bit(argv[2]);
+    const QString prefijo = QString::fromLocal8Bit(argv[3]);
+    const int cuantas = QByteArray(argv[4]).toInt();
+    almacen::fijaRuta(ruta);
+    for (int i = 0; i < cuantas; ++i) {
+        almacen::guarda(direccionPrueba, peticionNumero(prefijo, i), respuestaNumero(i, 2000));
+        almacen::esperaEscrituras();
+        std::printf("%d\n", i);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+QStringList apartados(const QString &dir) {
+    return QDir(dir).entryList({QStringLiteral("*.apartado-*")}, QDir::Files);
+}
+
+} // namespace
+
+class TestAlmacen : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void storedReply_comesBackAfterReopening();
+    void unreadableFile_isSetAsideAndANewOneWorks_data();
+    void unreadableFile_isSetAsideAndANewOneWorks();
+    void killedWhileWriting_keepsEveryReplyWrittenBefore();
+    void tenThousandReplies_stayUnderTheCap();
+    void twoProcessesWritingAtOnce_bothReadable();
+
+private:
+    QString hijo(const QString &prefijo, int cuantas, QProcess &proceso) const;
+
+    std::unique_ptr<QTemporaryDir> _dir;
+    QString _ruta;
+};
+
+void TestAlmacen::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestAlmacen::init() {
+    _dir = std::make_unique<QTemporaryDir>();
+    _ruta = _dir->filePath(QStringLiteral("cache/respuestas.sqlite"));
+    almacen::fijaRuta(_ruta);
+}
+
+void TestAlmacen::cleanup() {
+    almacen::fijaRuta(QString());
+    almacen::esperaEscrituras();
+    almacen::fijaTamanoMaximo(20 * 1024 * 1024);
+    _dir.reset();
+}
+
+void TestAlmacen::storedReply_comesBackAfterReopening() {
+    const QString cuerpo = QStringLiteral("id_equipo=10&id_grupo=100");
+    QVERIFY(!almacen::lee(direccionPrueba, cuerpo));
+    almacen::guarda(direccionPrueba, cuerpo, respuestaNumero(1));
+    almacen::guarda(direccionPrueba, cuerpo, respuestaNumero(2));
+    almacen::guarda(direccionPrueba, QStringLiteral("id_equipo=11&id_grupo=100"),
+                    respuestaNumero(3));
+    almacen::fijaRuta(QString());
+    almacen::fijaRuta(_ruta);
+
+    // The last reply of the same request, with what it takes to decode it and its arrival.
+    const auto leida = almacen::lee(direccionPrueba, cuerpo);
+    QVERIFY(leida);
+    QCOMPARE(leida->cuerpo, respuestaNumero(2).cuerpo);
+    QCOMPARE(leida->contentType, QByteArray("application/json; charset=utf-8"));
+    QCOMPARE(leida->llegada, respuestaNumero(2).llegada);
+    // Address, endpoint and body each make the key.
+    QCOMPARE(almacen::lee(direccionPrueba, QStringLiteral("id_equipo=11&id_grupo=100"))->cuerpo,
+             respuestaNumero(3).cuerpo);
+    QVERIFY(!almacen::lee(QStringLiteral("http://127.0.0.1:2/federacion/team"), cuerpo));
+    QVERIFY(!almacen::lee(QStringLiteral("http://127.0.0.1:1/federacion/results"), cuerpo));
+    // The club server's request has no body at all.
+    almacen::guarda(direccionPrueba, QString(), respuestaNumero(4));
+    QCOMPARE(almacen::lee(direccionPrueba, QString())->cuerpo, respuestaNumero(4).cuerpo);
+
+    // Readable by the user alone, the journal too.
+    QVERIFY(QFile::exists(_ruta + u"-wal"_qs));
+    for (const QString &archivo : QStringList{_ruta, _ruta + u"-wal"_qs}) {
+        const QFileDevice::Permissions permisos = QFileInfo(archivo).permissions();
+        QVERIFY(permisos.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(!(permisos & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                              QFileDevice::ReadOther | QFileDevice::WriteOther)));
+    }
+}
+
+void TestAlmacen::unreadableFile_isSetAsideAndANewOneWorks_data() {
+    QTest::addColumn<QString>("dano");
+    QTest::newRow("random bytes") << "azar";
+    QTest::newRow("truncated") << "truncado";
+    QTest::newRow("newer schema") << "nuevo";
+    QTest::newRow("empty file") << "vacio";
+}
+
+void TestAlmacen::unreadableFile_isSetAsideAndANewOneWorks() {
+    QFETCH(QString, dano);
+    const QString carpeta = QFileInfo(_ruta).absolutePath();
+    // A store with content, closed, then damaged.
+    for (int i = 0; i < 300; ++i)
+        almacen::guarda(direccionPrueba, peticionNumero(u"a"_qs, i), respuestaNumero(i, 1000));
+    almacen::fijaRuta(QString());
+    almacen::esperaEscrituras();
+    QVERIFY(QFileInfo(_ruta).size() > 100'000);
+    {
+        QFile f(_ruta);
+        if (dano == u"azar") {
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QByteArray azar(64 * 1024, '\0');
+            for (int i = 0; i < azar.size(); ++i)
+                azar[i] = char((i * 7919 + 13) % 251);
+            f.write(azar);
+        } else if (dano == u"truncado") {
+            QVERIFY(f.resize(f.size() / 2));
+        } else if (dano == u"vacio") {
+            QVERIFY(f.resize(0));
+        } else {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, u"prueba"_qs);
+            db.setDatabaseName(_ruta);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(u"PRAGMA user_version = 99"_qs));
+            db.close();
+        }
+    }
+    if (dano != u"azar" && dano != u"vacio")
+        QSqlDatabase::removeDatabase(u"prueba"_qs);
+
+    almacen::fijaRuta(_ruta);
+    QVERIFY(!almacen::lee(direccionPrueba, peticionNumero(u"a"_qs, 299)));
+    // An empty file is a new store, nothing to keep; every other one is kept for a look.
+    QCOMPARE(apartados(carpeta).size(), dano == u"vacio" ? 0 : 1);
+    almacen::guarda(direccionPrueba, u"x=1"_qs, respuestaNumero(7));
+    almacen::fijaRuta(QString());
+    almacen::fijaRuta(_ruta);
+    QVERIFY(almacen::lee(direccionPrueba, u"x=1"_qs));
+    QCOMPARE(apartados(carpeta).size(), dano == u"vacio" ? 0 : 1);
+}
+
+QString TestAlmacen::hijo(const QString &prefijo, int cuantas, QProcess &proceso) const {
+    proceso.start(QCoreApplication::applicationFilePath(),
+                  {u"--hijo"_qs, _ruta, prefijo, QString::number(cuantas)});
+    return proceso.waitForStarted() ? QString() : proceso.errorString();
+}
+
+void TestAlmacen::killedWhileWriting_keepsEveryReplyWrittenBefore() {
+    almacen::fijaRuta(QString());
+    almacen::esperaEscrituras();
+    QProcess proceso;
+    QVERIFY2(hijo(u"k"_qs, 1'000'000, proceso).isEmpty(), "child did not start");
+    QByteArray salida;
+    // Killed while it writes, past a few hundred replies.
+    while (salida.count('\n') < 300 && proceso.state() == QProcess::Running) {
+        proceso.waitForReadyRead(5000);
+        salida += proceso.readAllStandardOutput();
+    }
+    ::kill(pid_t(proceso.processId()), SIGKILL);
+    QVERIFY(proceso.waitForFinished(5000));
+    QCOMPARE(proceso.exitStatus(), QProcess::CrashExit);
+    salida += proceso.readAllStandardOutput();
+    const QList<QByteArray> lineas = salida.split('\n');
+    int escritas = 0;
+    for (const QByteArray &l : lineas)
+        if (!l.isEmpty())
+            escritas = l.toInt() + 1;
+    QVERIFY(escritas >= 300);
+
+    almacen::fijaRuta(_ruta);
+    for (int i = 0; i < escritas; ++i) {
+        const auto leida = almacen::lee(direccionPrueba, peticionNumero(u"k"_qs, i));
+        QVERIFY2(leida, qPrintable(u"reply %1 lost"_qs.arg(i)));
+        QCOMPARE(leida->cuerpo, respuestaNumero(i, 2000).cuerpo);
+    }
+    QVERIFY(apartados(QFileInfo(_ruta).absolutePath()).isEmpty());
+}
+
+void TestAlmacen::tenThousandReplies_stayUnderTheCap() {
+    const qint64 maximo = almacen::tamanoMaximo();
+    QCOMPARE(maximo, 20 * 1024 * 1024);
+    // 10,000 replies of 3 KB: half as much again as fits.
+    for (int i = 0; i < 10'000; ++i)
+        almacen::guarda(direccionPrueba, peticionNumero(u"c"_qs, i), respuestaNumero(i, 3000));
+    almacen::esperaEscrituras();
+    QVERIFY(almacen::lee(direccionPrueba, peticionNumero(u"c"_qs, 9'999)));
+    QVERIFY(!almacen::lee(direccionPrueba, peticionNumero(u"c"_qs, 0)));
+    // The oldest left first: what remains is the newest run of replies.
+    int primera = 0;
+    while (!almacen::lee(direccionPrueba, peticionNumero(u"c"_qs, primera)))
+        ++primera;
+    QVERIFY(primera > 2'000);
+    QVERIFY(almacen::lee(direccionPrueba, peticionNumero(u"c"_qs, (primera + 9'999) / 2)));
+    almacen::fijaRuta(QString());
+    almacen::esperaEscrituras();
+    const qint64 enDisco = QFileInfo(_ruta).size() + QFileInfo(_ruta + u"-wal"_qs).size();
+    QVERIFY2(enDisco <= maximo * 11 / 10, qPrintable(QString::number(enDisco)));
+}
+
+void TestAlmacen::twoProcessesWritingAtOnce_bothReadable() {
+    almacen::fijaRuta(QString());
+    almacen::esperaEscrituras();
+    QProcess uno;
+    QProcess otro;
+    QVERIFY(hijo(u"uno"_qs, 400, uno).isEmpty());
+    QVERIFY(hijo(u"otro"_qs, 400, otro).isEmpty());
+    QVERIFY(uno.waitForFinished(60'000));
+    QVERIFY(otro.waitForFinished(60'000));
+    QCOMPARE(uno.exitCode(), 0);
+    QCOMPARE(otro.exitCode(), 0);
+    QCOMPARE(uno.readAllStandardOutput().count('\n'), 400);
+    QCOMPARE(otro.readAllStandardOutput().count('\n'), 400);
+
+    almacen::fijaRuta(_ruta);
+    for (const QString &prefijo : {u"uno"_qs, u"otro"_qs})
+        for (int i = 0; i < 400; ++i)
+            QVERIFY2(almacen::lee(direccionPrueba, peticionNumero(prefijo, i)),
+                     qPrintable(prefijo + QString::number(i)));
+    QVERIFY(apartados(QFileInfo(_ruta).absolutePath()).isEmpty());
+}
+
+int main(int argc, char **argv) {
+    if (argc >= 2 && qstrcmp(argv[1], "--hijo") == 0)
+        return escribeComoHijo(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestAlmacen prueba;
+    return QTest::qExec(&prueba, argc, argv);
+}
+
+#include "test_almacen.moc"
