@@ -82,7 +82,7 @@ QList<FilaAgenda> filasAgenda(const Agenda &agenda, bool soloEnCasa) {
     return filas;
 }
 
-QDate diaPartido(const QString &fecha) {
+QDate diaDeFecha(const QString &fecha) {
     const QStringList partes = fecha.section(u' ', 0, 0).split(u'/');
     if (partes.size() != 3)
         return {};
@@ -95,7 +95,7 @@ QDate diaPartido(const QString &fecha) {
     return QDate(a, m, d);
 }
 
-QTime horaPartido(const QString &fecha) {
+QTime horaDeFecha(const QString &fecha) {
     const QStringList partes = fecha.section(u' ', 1, 1).split(u':');
     if (partes.size() != 2)
         return {};

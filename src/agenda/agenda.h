@@ -74,5 +74,5 @@ QList<FilaAgenda> filasAgenda(const Agenda &agenda, bool soloEnCasa);
 
 // The calendar day and kick-off of a match date as the team lists show it ("15/10/2023 17:30",
 // "15/10/2023 por determinar.", "15/10/2023"); an invalid day for anything else.
-QDate diaPartido(const QString &fecha);
-QTime horaPartido(const QString &fecha);
+QDate diaDeFecha(const QString &fecha);
+QTime horaDeFecha(const QString &fecha);

@@ -66,7 +66,7 @@ void anotaPartidos(Agenda &agenda, const EquipoAgenda &equipo, const QJsonArray 
     for (const QJsonValue &v : partidos) {
         PartidoAgenda p;
         p.fila = filaPartido(v.toObject(), equipo.id);
-        p.dia = diaPartido(p.fila.fecha);
+        p.dia = diaDeFecha(p.fila.fecha);
         if (!semana::contieneDia(agenda.lunes, p.dia))
             continue;
         // The same match twice (two competitions, or two club teams against each other) is
@@ -78,7 +78,7 @@ void anotaPartidos(Agenda &agenda, const EquipoAgenda &equipo, const QJsonArray 
             continue;
         p.idEquipoClub = equipo.id;
         p.equipoClub = equipo.nombre;
-        p.hora = horaPartido(p.fila.fecha);
+        p.hora = horaDeFecha(p.fila.fecha);
         agenda.partidos.append(std::move(p));
     }
 }
@@ -126,7 +126,7 @@ QCoro::Task<std::optional<Previa>> previaDe(QString idPartido) {
         if (!hora.isEmpty()) {
             // "00:00:00" is how the service says the time is not fixed yet.
             previa.horaFijada = true;
-            previa.hora = horaPartido(QStringLiteral("- ") + hora.section(u':', 0, 1));
+            previa.hora = horaDeFecha(QStringLiteral("- ") + hora.section(u':', 0, 1));
         }
         previa.campo = json::texto(o, QLatin1String("nombre_estadio"));
         previa.direccion = json::texto(o, QLatin1String("direccion"));

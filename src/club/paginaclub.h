@@ -23,6 +23,8 @@ public:
 Q_SIGNALS:
     // velmor's selection holds the team and group to open.
     void abreEquipo();
+    // The user asked for the week's agenda of the club's teams.
+    void abreAgenda();
     // The user confirmed the error card.
     void salir(int codigo);
 
@@ -34,6 +36,7 @@ private:
     QWidget *creaCarga();
     void muestraClub();
     QWidget *creaLista();
+    QWidget *creaTarjetaAgenda();
     QWidget *creaTarjetaError();
     void abreCompeticion(const QString &idEquipo, const QJsonObject &competicion);
     void cambiaFavorito(const QString &idEquipo);

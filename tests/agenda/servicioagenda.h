@@ -90,6 +90,8 @@ public:
     // Scripts: a team's match list and a match's preview; anything else answers 404.
     QHash<QString, Guion> trayectorias;
     QHash<QString, Guion> previas;
+    // The club server's list, at any path that is not the competition service's.
+    QByteArray clubJson = club(12);
 
     void ponPartidos(const QString &equipo, const QJsonArray &partidos) {
         trayectorias.insert(equipo, Guion::json(conDatos(partidos)));
@@ -122,7 +124,9 @@ private:
         const QString endpoint = QString::fromUtf8(p.ruta.mid(p.ruta.lastIndexOf('/') + 1));
         const QString valor = QString::fromUtf8(p.cuerpo).section(u'=', 1).trimmed();
         Guion g = Guion::estadoHttp(404);
-        if (endpoint == u"teamTrajectory")
+        if (!p.ruta.startsWith("/federacion/"))
+            g = Guion::json(clubJson);
+        else if (endpoint == u"teamTrajectory")
             g = trayectorias.value(valor, Guion::json(conDatos(QJsonArray())));
         else if (endpoint == u"preview")
             g = previas.value(valor, Guion::estadoHttp(404));
