@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QListView>
 #include <QPointer>
 #include <QProgressBar>
@@ -200,6 +201,8 @@ private Q_SLOTS:
             _navegacion->paginaClub()->findChild<TarjetaPulsable *>(u"tarjetaAgenda"_qs);
         QVERIFY(tarjeta);
         QCOMPARE(tarjeta->accessibleName(), u"Agenda de la semana"_qs);
+        // At the top of the list, before the favourites and the teams.
+        QCOMPARE(tarjeta->parentWidget()->layout()->indexOf(tarjeta), 0);
         QCOMPARE(tarjeta->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
         tarjeta->setFocus();
         QTest::keyClick(tarjeta, Qt::Key_Return);
