@@ -53,7 +53,7 @@ private Q_SLOTS:
         QVERIFY(agenda->terminada);
         QCOMPARE(_servicio->cuenta(u"teamTrajectory"_qs), 12);
         QCOMPARE(_servicio->cuenta(u"preview"_qs), 12);
-        QCOMPARE(_servicio->maximoSimultaneas(), peticionesSimultaneas);
+        QCOMPARE(_servicio->maximoSimultaneas(), 3);
         // Every team list before the first preview: the second stage knows the whole week.
         QCOMPARE(_servicio->endpoints().indexOf(u"preview"_qs), 12);
         QVERIFY(progresos.contains(u"Cargando 5 de 12 equipos"_qs));
@@ -121,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(agenda->partidos.size(), 12 - fallan.size());
         const QList<FilaAgenda> filas = filasAgenda(*agenda, false);
         QCOMPARE(filas.first().texto, esperados.first() + u": datos no disponibles"_qs);
-        QVERIFY(_servicio->maximoSimultaneas() <= peticionesSimultaneas);
+        QVERIFY(_servicio->maximoSimultaneas() <= 3);
     }
 
     // The time comes from the preview when it has one; "00:00:00" there, or a date without a
