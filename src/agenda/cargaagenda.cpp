@@ -1,5 +1,6 @@
 #include "agenda/cargaagenda.h"
 
+#include "agenda/plazas.h"
 #include "agenda/semana.h"
 #include "club/club.h"
 #include "core/errores.h"
@@ -11,7 +12,26 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <QCoroSignal>
+
 #include <vector>
+
+PlazasPeticion &PlazasPeticion::todas() {
+    // Never destroyed: a load may still give its place back while the program ends.
+    static auto *plazas = new PlazasPeticion;
+    return *plazas;
+}
+
+QCoro::Task<> PlazasPeticion::toma(int maximo) {
+    while (_ocupadas >= maximo)
+        co_await qCoro(this, &PlazasPeticion::liberada);
+    ++_ocupadas;
+}
+
+void PlazasPeticion::deja() {
+    --_ocupadas;
+    Q_EMIT liberada();
+}
 
 namespace {
 
@@ -47,7 +67,12 @@ QList<EquipoAgenda> equiposDelClub() {
 
 // The team's matches as the team page stores them (names, results and dates cleaned); none
 // when the list did not come whole.
-QCoro::Task<std::optional<QJsonArray>> partidosDe(QString idEquipo) {
+QCoro::Task<std::optional<QJsonArray>> partidosDe(std::weak_ptr<Agenda> agenda, QString idEquipo) {
+    co_await PlazasPeticion::todas().toma(peticionesSimultaneas);
+    const PlazaTomada plaza;
+    // Left while waiting for a place: nothing to ask for.
+    if (agenda.expired())
+        co_return std::nullopt;
     try {
         const Respuesta r = co_await postServer(direccionEndpoint(u"teamTrajectory"),
                                                 u"param_id_equipo=" + valorFormulario(idEquipo));
@@ -88,7 +113,7 @@ QCoro::Task<> cargaEquipos(std::shared_ptr<TrabajoAgenda> trabajo) {
         if (trabajo->agenda.expired())
             co_return;
         const EquipoAgenda equipo = trabajo->equipos.at(trabajo->siguienteEquipo++);
-        const std::optional<QJsonArray> partidos = co_await partidosDe(equipo.id);
+        const std::optional<QJsonArray> partidos = co_await partidosDe(trabajo->agenda, equipo.id);
         const std::shared_ptr<Agenda> agenda = trabajo->agenda.lock();
         if (!agenda)
             co_return;
@@ -114,7 +139,11 @@ struct Previa {
     QString direccion;
 };
 
-QCoro::Task<std::optional<Previa>> previaDe(QString idPartido) {
+QCoro::Task<std::optional<Previa>> previaDe(std::weak_ptr<Agenda> agenda, QString idPartido) {
+    co_await PlazasPeticion::todas().toma(peticionesSimultaneas);
+    const PlazaTomada plaza;
+    if (agenda.expired())
+        co_return std::nullopt;
     try {
         const Respuesta r = co_await postServer(direccionEndpoint(u"preview"),
                                                 u"param_id_partido= " + valorFormulario(idPartido));
@@ -143,7 +172,7 @@ QCoro::Task<> cargaPrevias(std::shared_ptr<TrabajoAgenda> trabajo) {
         if (trabajo->agenda.expired())
             co_return;
         const QString id = trabajo->previas.at(trabajo->siguientePrevia++);
-        const std::optional<Previa> previa = co_await previaDe(id);
+        const std::optional<Previa> previa = co_await previaDe(trabajo->agenda, id);
         const std::shared_ptr<Agenda> agenda = trabajo->agenda.lock();
         if (!agenda)
             co_return;

@@ -208,6 +208,31 @@ private Q_SLOTS:
         QCOMPARE(cambios, antes);
     }
 
+    // The week changed while three lists are on their way: the new week's load waits for
+    // their places, so that the service never has more than three at once.
+    void semanaCambiada_tresEnTotal() {
+        for (int i = 1; i <= 12; ++i)
+            _servicio->ponPartidos(QString::number(i), {S::partido(u"p"_qs + QString::number(i),
+                                                                   u"2026-12-19 10:00:00"_qs,
+                                                                   QString::number(i), u"90"_qs)});
+        _servicio->pausa(true);
+        auto primera = std::make_shared<Agenda>(lunes);
+        QCoro::connect(fetchAgenda(primera), this, [] {});
+        QVERIFY(esperaHasta([&] { return _servicio->retenidas() == 3; }));
+        primera.reset();
+        auto segunda = std::make_shared<Agenda>(lunes.addDays(-7));
+        bool terminada = false;
+        QCoro::connect(fetchAgenda(segunda), this, [&] { terminada = true; });
+        QTest::qWait(30);
+        QCOMPARE(_servicio->servidor().peticiones().size(), 3);
+        _servicio->pausa(false);
+        QVERIFY(esperaHasta([&] { return terminada; }));
+        QVERIFY(segunda->terminada);
+        QCOMPARE(segunda->equiposCargados, 12);
+        QCOMPARE(_servicio->cuenta(u"teamTrajectory"_qs), 3 + 12);
+        QCOMPARE(_servicio->maximoSimultaneas(), 3);
+    }
+
     void filas_data() {
         QTest::addColumn<bool>("soloEnCasa");
         QTest::addColumn<QStringList>("lineas");
