@@ -11,8 +11,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QSet>
-
-#include <QCoroSignal>
+#include <QTimer>
 
 #include <vector>
 
@@ -22,15 +21,15 @@ PlazasPeticion &PlazasPeticion::todas() {
     return *plazas;
 }
 
-QCoro::Task<> PlazasPeticion::toma(int maximo) {
-    while (_ocupadas >= maximo)
-        co_await qCoro(this, &PlazasPeticion::liberada);
-    ++_ocupadas;
-}
-
 void PlazasPeticion::deja() {
-    --_ocupadas;
-    Q_EMIT liberada();
+    if (_esperando.empty()) {
+        --_ocupadas;
+        return;
+    }
+    // Not resumed here: the request that ends is still unwinding.
+    const std::coroutine_handle<> siguiente = _esperando.front();
+    _esperando.pop_front();
+    QTimer::singleShot(0, this, [siguiente] { siguiente.resume(); });
 }
 
 namespace {

@@ -2,27 +2,40 @@
 
 #include <QObject>
 
-#include <QCoroTask>
+#include <coroutine>
+#include <deque>
 
 // The places for the agenda's requests, shared by every agenda load: a week left while its
 // requests are on their way still waits for their replies, and the next week's load takes
-// only the places they leave.
+// only the places they leave. Waiters are resumed from the event loop, one per place freed,
+// in the order they came; a freed place passes straight to the next waiter.
 class PlazasPeticion final : public QObject {
     Q_OBJECT
 public:
     static PlazasPeticion &todas();
 
-    // Waits until fewer than `maximo` requests are on their way, then takes a place.
-    QCoro::Task<> toma(int maximo);
-    // Gives a place back; a waiting load may take it.
+    // co_await toma(n): resumes once this request holds one of `n` places.
+    struct Toma {
+        PlazasPeticion &plazas;
+        int maximo;
+
+        bool await_ready() {
+            if (plazas._ocupadas >= maximo)
+                return false;
+            ++plazas._ocupadas;
+            return true;
+        }
+        void await_suspend(std::coroutine_handle<> h) { plazas._esperando.push_back(h); }
+        void await_resume() {}
+    };
+    Toma toma(int maximo) { return {*this, maximo}; }
+    // Gives a place back: to the first waiter, or free.
     void deja();
     int ocupadas() const { return _ocupadas; }
 
-Q_SIGNALS:
-    void liberada();
-
 private:
     int _ocupadas = 0;
+    std::deque<std::coroutine_handle<>> _esperando;
 };
 
 // A place held for one request, given back however the request ends.

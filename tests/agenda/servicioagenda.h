@@ -107,6 +107,13 @@ public:
             _latido.start();
     }
     int retenidas() const { return int(_cola.size()); }
+    // While paused: releases the oldest held request alone.
+    void sueltaUna() {
+        if (_cola.isEmpty())
+            return;
+        ++_soltadas;
+        _servidor.libera(_cola.takeFirst());
+    }
     int maximoSimultaneas() const { return _maximo; }
     void reiniciaMaximo() { _maximo = 0; }
 

@@ -161,9 +161,15 @@ private Q_SLOTS:
         QVERIFY(barra->isVisible());
         QCOMPARE(barra->maximum(), 12);
         QVERIFY(!_pagina->findChild<QLabel *>(u"sinPartidos"_qs)->isVisible());
+        // One reply at a time: the count follows each.
+        for (int i = 1; i <= 5; ++i) {
+            _servicio->sueltaUna();
+            const QString esperado = QStringLiteral("Cargando %1 de 12 equipos").arg(i);
+            QVERIFY2(esperaHasta([&] { return progreso->text() == esperado; }),
+                     qPrintable(progreso->text()));
+            QCOMPARE(barra->value(), i);
+        }
         _servicio->pausa(false);
-        QVERIFY(esperaHasta([&] { return progreso->text() == u"Cargando 5 de 12 equipos"_qs; }));
-        QCOMPARE(barra->value(), 5);
         QVERIFY(esperaCarga());
         QVERIFY(!progreso->isVisible());
         QVERIFY(!barra->isVisible());
