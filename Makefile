@@ -41,7 +41,7 @@ build-asan: deps
 	cmake --build --preset dev-asan -j$(JOBS)
 
 run: build-app
-	@$(SERVICE) & svc=$$!; \
+	@$(SERVICE) --hoy $$(date +%F) & svc=$$!; \
 	trap 'kill $$svc 2>/dev/null' EXIT INT TERM; \
 	for i in $$(seq 1 100); do \
 	  (exec 3<>/dev/tcp/127.0.0.1/$(PORT)) 2>/dev/null && break; sleep 0.1; \

@@ -37,7 +37,7 @@ QList<QList<Emparejamiento>> todosContraTodos(int equipos, bool idaYVuelta) {
 
 QList<QDate> fechasJornadas(QDate primera, int cuantas, int cadaDias) {
     const auto descanso = [](QDate d) {
-        const QDate navidad(d.month() == 1 ? d.year() - 1 : d.year(), 12, 20);
+        const QDate navidad(d.month() == 1 ? d.year() - 1 : d.year(), 12, 21);
         if (d >= navidad && d <= navidad.addDays(17))
             return true;
         return d >= QDate(2025, 4, 13) && d <= QDate(2025, 4, 20); // Holy Week

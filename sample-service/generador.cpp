@@ -189,7 +189,8 @@ const QList<DefEquipo> equiposBurnaleda = {
      {{u"Benjamín Fútbol 7"_s, regular, u"Grupo 8"_s, 12, false, false}}},
 };
 
-const QDate hoy(2025, 2, 13);
+// The day the fixed season stands at; another day moves the whole calendar by whole weeks.
+const QDate hoyFijo(2025, 2, 13);
 
 struct Club {
     QString nombre; // as the federation stores it
@@ -200,7 +201,9 @@ struct Club {
 
 class Generador final {
 public:
-    explicit Generador(std::uint64_t semilla) : _azar(semilla) {}
+    Generador(std::uint64_t semilla, QDate hoy)
+        : _azar(semilla), _hoy(hoy.isValid() ? hoy : hoyFijo),
+          _desplazamiento(lunesDe(hoyFijo).daysTo(lunesDe(_hoy))) {}
 
     Temporada genera();
 
@@ -219,7 +222,11 @@ private:
     void juega(Grupo &grupo, const Categoria &cat);
     Plantilla plantilla(const QString &equipo) const;
 
+    static QDate lunesDe(QDate d) { return d.addDays(1 - d.dayOfWeek()); }
+
     Azar _azar;
+    QDate _hoy;
+    qint64 _desplazamiento;
     Azar _ids = _azar.rama();
     Temporada _t;
     QList<Club> _clubes; // 0 is Burnaleda
@@ -374,9 +381,10 @@ void Generador::programa(Grupo &grupo, const Categoria &cat) {
         orden.append(i);
     _azar.baraja(orden);
     const auto rondas = todosContraTodos(int(grupo.equipos.size()), !grupo.copa);
-    const QList<QDate> fechas = grupo.copa
-                                    ? fechasJornadas(QDate(2024, 10, 9), int(rondas.size()), 14)
-                                    : fechasJornadas(cat.primeraJornada, int(rondas.size()), 7);
+    const QList<QDate> fechas =
+        grupo.copa
+            ? fechasJornadas(QDate(2024, 10, 9).addDays(_desplazamiento), int(rondas.size()), 14)
+            : fechasJornadas(cat.primeraJornada.addDays(_desplazamiento), int(rondas.size()), 7);
     static const QStringList horasCopa = {u"19:30"_s, u"20:00"_s, u"20:30"_s, u"21:00"_s};
 
     for (int r = 0; r < rondas.size(); ++r) {
@@ -435,7 +443,7 @@ void Generador::juega(Grupo &grupo, const Categoria &cat) {
             indice.insert(_t.partidos.at(i).id, i);
 
     for (const Jornada &j : grupo.jornadas) {
-        const bool jugada = j.fecha <= hoy;
+        const bool jugada = j.fecha <= _hoy;
         if (jugada)
             grupo.ultimaJornada = j.numero;
         for (const QString &id : j.partidos) {
@@ -459,7 +467,7 @@ void Generador::juega(Grupo &grupo, const Categoria &cat) {
 Temporada Generador::genera() {
     _t.idClub = u"1057"_s;
     _t.nombreClub = u"Burnaleda CF"_s;
-    _t.hoy = hoy;
+    _t.hoy = _hoy;
 
     // Burnaleda plays at two grounds of its own.
     Campo estadio{Opcional::de(u"Estadio Municipal de Burnaleda"_s),
@@ -540,8 +548,8 @@ Temporada Generador::genera() {
 
 } // namespace
 
-Temporada generaTemporada(std::uint64_t semilla) {
-    return Generador(semilla).genera();
+Temporada generaTemporada(std::uint64_t semilla, QDate hoy) {
+    return Generador(semilla, hoy).genera();
 }
 
 } // namespace muestra

@@ -38,7 +38,11 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption resumen(u"summary"_s,
                                      u"Print the club's teams and identifiers worth a look, "
                                      "then exit."_s);
-    cli.addOptions({puerto, retraso, fallo, registro, resumen});
+    const QCommandLineOption hoy(u"hoy"_s,
+                                 u"The day the season stands at, AAAA-MM-DD: matches up to it are "
+                                 "played, the calendar laid out around it (default 2025-02-13)."_s,
+                                 u"AAAA-MM-DD"_s);
+    cli.addOptions({puerto, retraso, fallo, registro, resumen, hoy});
     cli.process(app);
 
     const auto falla = [](const QString &mensaje) {
@@ -53,7 +57,13 @@ int main(int argc, char *argv[]) {
     if (!ok || ms < 0)
         return falla(u"--delay-ms must be a whole number of milliseconds"_s);
 
-    muestra::Temporada temporada = muestra::generaTemporada();
+    QDate dia;
+    if (cli.isSet(hoy)) {
+        dia = QDate::fromString(cli.value(hoy), Qt::ISODate);
+        if (!dia.isValid())
+            return falla(u"--hoy must be a date AAAA-MM-DD"_s);
+    }
+    muestra::Temporada temporada = muestra::generaTemporada(muestra::semillaPorDefecto, dia);
     if (cli.isSet(resumen)) {
         std::fputs(qPrintable(muestra::resumen(temporada)), stdout);
         return 0;

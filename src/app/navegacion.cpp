@@ -1,5 +1,6 @@
 #include "app/navegacion.h"
 
+#include "agenda/paginaagenda.h"
 #include "club/paginaclub.h"
 #include "match/paginapartido.h"
 #include "team/paginaequipo.h"
@@ -9,6 +10,7 @@
 Navegacion::Navegacion() : _club(new PaginaClub) {
     _ventana.push(_club);
     connect(_club, &PaginaClub::abreEquipo, this, &Navegacion::abreEquipo);
+    connect(_club, &PaginaClub::abreAgenda, this, &Navegacion::abreAgenda);
     connect(_club, &PaginaClub::salir, this, [this](int codigo) {
         _ventana.close();
         QCoreApplication::exit(codigo);
@@ -17,6 +19,16 @@ Navegacion::Navegacion() : _club(new PaginaClub) {
 
 void Navegacion::abreEquipo() {
     _ventana.push(nuevaPaginaEquipo());
+}
+
+void Navegacion::abreAgenda() {
+    auto *pagina = new PaginaAgenda;
+    connect(pagina, &PaginaAgenda::atras, this, [this, pagina] {
+        if (_ventana.paginaActual() == pagina)
+            _ventana.pop();
+    });
+    connect(pagina, &PaginaAgenda::abrePartido, this, &Navegacion::abrePartido);
+    _ventana.push(pagina);
 }
 
 PaginaEquipo *Navegacion::nuevaPaginaEquipo() {

@@ -23,6 +23,7 @@ public Q_SLOTS:
 
 private:
     void abreEquipo();
+    void abreAgenda();
     PaginaEquipo *nuevaPaginaEquipo();
 
     Ventana _ventana;

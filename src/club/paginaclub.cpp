@@ -149,6 +149,7 @@ QWidget *PaginaClub::creaLista() {
             hijo->setProperty(propiedadSeccion, seccion);
         columna->addWidget(entrada);
     };
+    columna->addWidget(creaTarjetaAgenda());
     if (!velmor.favoritos.isEmpty()) {
         columna->addWidget(encabezado(QStringLiteral("Mis Favoritos"), contenido));
         for (const QString &id : std::as_const(velmor.favoritos))
@@ -160,6 +161,25 @@ QWidget *PaginaClub::creaLista() {
     columna->addStretch(1);
     _lista->setWidget(contenido);
     return _lista;
+}
+
+QWidget *PaginaClub::creaTarjetaAgenda() {
+    auto *tarjeta = new TarjetaPulsable;
+    tarjeta->setObjectName(QStringLiteral("tarjetaAgenda"));
+    tarjeta->setAccessibleName(QStringLiteral("Agenda de la semana"));
+    auto *fila = new QHBoxLayout(tarjeta);
+    fila->setContentsMargins(14, 10, 14, 10);
+    auto *texto = new QLabel(QStringLiteral("Agenda de la semana"), tarjeta);
+    escalaTexto(texto, 1.15);
+    QFont negrita = texto->font();
+    negrita.setWeight(QFont::DemiBold);
+    texto->setFont(negrita);
+    QPalette paleta = texto->palette();
+    paleta.setColor(QPalette::WindowText, colorResaltado);
+    texto->setPalette(paleta);
+    fila->addWidget(texto, 1);
+    connect(tarjeta, &TarjetaPulsable::pulsada, this, &PaginaClub::abreAgenda);
+    return tarjeta;
 }
 
 QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &idEquipo) {

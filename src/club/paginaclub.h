@@ -24,6 +24,8 @@ public:
 Q_SIGNALS:
     // velmor's selection holds the team and group to open.
     void abreEquipo();
+    // The user asked for the week's agenda of the club's teams.
+    void abreAgenda();
     // The user confirmed the error card.
     void salir(int codigo);
 
@@ -35,6 +37,7 @@ private:
     QWidget *creaCarga();
     void muestraClub();
     QWidget *creaLista();
+    QWidget *creaTarjetaAgenda();
     QWidget *creaTarjetaError();
     void abreCompeticion(const QString &idEquipo, const QJsonObject &competicion);
     void cambiaFavorito(const QString &idEquipo);

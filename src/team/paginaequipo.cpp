@@ -383,14 +383,7 @@ void PaginaEquipo::cambiaCmp(const QString &idGrupo) {
 }
 
 void PaginaEquipo::noPartido(QWidget *contexto) {
-    auto *texto =
-        new QLabel(QStringLiteral("Los detalles de este encuentro todavía no están disponibles."));
-    texto->setObjectName(QStringLiteral("textoNoPartido"));
-    texto->setAlignment(Qt::AlignCenter);
-    texto->setWordWrap(true);
-    escalaTexto(texto, 1.4);
-    auto *dialogo = new Dialogo(contexto, QStringLiteral("Información"), texto);
-    dialogo->abre();
+    abreDialogoSinDetalles(contexto);
 }
 
 QWidget *PaginaEquipo::creaPestanaPartidos() {

@@ -154,3 +154,14 @@ void Dialogo::liberaVentana(bool devuelveFoco) {
         _focoPrevio = nullptr;
     }
 }
+
+void abreDialogoSinDetalles(QWidget *sobre) {
+    auto *texto =
+        new QLabel(QStringLiteral("Los detalles de este encuentro todavía no están disponibles."));
+    texto->setObjectName(QStringLiteral("textoNoPartido"));
+    texto->setAlignment(Qt::AlignCenter);
+    texto->setWordWrap(true);
+    escalaTexto(texto, 1.4);
+    auto *dialogo = new Dialogo(sobre, QStringLiteral("Información"), texto);
+    dialogo->abre();
+}

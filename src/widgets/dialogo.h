@@ -46,3 +46,7 @@ private:
     QPointer<QWidget> _focoPrevio;
     bool _pulsadoFuera = false;
 };
+
+// The dialog of a match whose details are not available yet, over `sobre`: what every list of
+// matches opens for one without details.
+void abreDialogoSinDetalles(QWidget *sobre);

@@ -114,7 +114,7 @@ void TestApp::ventana_recordsSizeWhicheverPageIsOnTop() {
 void TestApp::navegacion_clubToTeamAndBack() {
     abreClub(Guion::json(unEquipo));
     Ventana &ventana = _navegacion->ventana();
-    auto tarjetas = _navegacion->paginaClub()->findChildren<TarjetaPulsable *>();
+    auto tarjetas = _navegacion->paginaClub()->findChildren<TarjetaPulsable *>(u"equipo"_qs);
     QVERIFY(!tarjetas.isEmpty());
     tarjetas.first()->setFocus();
     QTest::keyClick(tarjetas.first(), Qt::Key_Return);

@@ -4,6 +4,7 @@
 #include "club/club.h"
 #include "club/paginaclub.h"
 #include "core/preferencias.h"
+#include "core/reloj.h"
 #include "hiloservidor.h"
 #include "service/imagenremota.h"
 #include "service/peticion.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QListView>
 #include <QPointer>
+#include <QProgressBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -178,6 +180,45 @@ void TestTeclado::journey_keysOnly_everyPageNamed() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier);
     QTRY_COMPARE(ventana.paginas(), 1);
     QCOMPARE(ventana.paginaActual(), navegacion.paginaClub());
+
+    // The agenda of a week of the sample season, from the card at the top of the home page; a
+    // match opened with Enter, then back to the agenda and home.
+    const QTimeZone madrid("Europe/Madrid");
+    reloj::fija(QDateTime(QDate(2024, 11, 14), QTime(12, 0), madrid), madrid);
+    QWidget *tarjetaAgenda =
+        tabulaHasta([](QWidget *w) { return w->objectName() == u"tarjetaAgenda"; });
+    QVERIFY(tarjetaAgenda);
+    QCOMPARE(tarjetaAgenda->accessibleName(), u"Agenda de la semana"_qs);
+    QTest::keyClick(tarjetaAgenda, Qt::Key_Return);
+    QCOMPARE(ventana.paginas(), 2);
+    QWidget *paginaAgenda = ventana.paginaActual();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !paginaAgenda->findChild<QProgressBar *>(u"barraProgreso"_qs)->isVisible(), 15000);
+    vistos = arbol(&ventana);
+    QVERIFY2(sinNombre(vistos).isEmpty(), qPrintable(sinNombre(vistos).join(u',')));
+    for (const char *texto : {"Semana anterior", "Semana siguiente", "Solo en casa"})
+        QVERIFY2(nombres(vistos).contains(QString::fromUtf8(texto)), texto);
+    auto *listaAgenda = qobject_cast<QListView *>(
+        tabulaHasta([](QWidget *w) { return w->objectName() == u"listaAgenda"; }));
+    QVERIFY(listaAgenda);
+    // Down to the first match with a kick-off time: one with details.
+    const auto conHora = [listaAgenda] {
+        const QString texto = listaAgenda->currentIndex().data().toString();
+        return !texto.isEmpty() && texto.front().isDigit();
+    };
+    for (int i = 0; i < 40 && !conHora(); ++i)
+        QTest::keyClick(listaAgenda, Qt::Key_Down);
+    QVERIFY(conHora());
+    QTest::keyClick(listaAgenda, Qt::Key_Return);
+    QTRY_COMPARE(ventana.paginas(), 3);
+    QTRY_VERIFY(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier);
+    QTRY_COMPARE(ventana.paginas(), 2);
+    QCOMPARE(ventana.paginaActual(), paginaAgenda);
+    QTRY_VERIFY(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier);
+    QTRY_COMPARE(ventana.paginas(), 1);
+    reloj::fija({});
 }
 
 QTEST_MAIN(TestTeclado)

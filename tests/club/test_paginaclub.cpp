@@ -94,6 +94,9 @@ QStringList TestPaginaClub::lista() const {
     for (int i = 0; i < columna->count(); ++i) {
         QWidget *w = columna->itemAt(i)->widget();
         if (auto *tarjeta = qobject_cast<TarjetaPulsable *>(w)) {
+            // The agenda's card at the top is no team (tests/agenda checks it).
+            if (tarjeta->objectName() == u"tarjetaAgenda")
+                continue;
             auto *boton = tarjeta->findChild<QToolButton *>(QStringLiteral("estrella"));
             const bool estrella = boton && boton->isChecked();
             r << tarjeta->accessibleName() + (estrella ? QStringLiteral(" *") : QString());

@@ -20,7 +20,8 @@ test -s "$prefijo/share/icons/hicolor/scalable/apps/$id.svg"
 test -x "$prefijo/bin/burnaleda"
 echo "instalado en $prefijo: ejecutable, entrada de escritorio, metainfo e iconos válidos"
 
-"$servicio" --port "$puerto" &
+# The season stands at today, so that the agenda's week has matches.
+"$servicio" --port "$puerto" --hoy "$(date +%F)" &
 svc=$!
 for _ in $(seq 1 100); do
     (exec 3<>/dev/tcp/127.0.0.1/"$puerto") 2>/dev/null && break

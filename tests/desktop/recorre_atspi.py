@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Drives the running app through the accessibility bus, as a screen reader would: finds the
-home page's teams by their visible names and opens one of them."""
+home page's teams by their visible names, opens the week's agenda and a match from it, comes
+back, and opens one of the teams."""
 import sys
 import time
 
@@ -52,6 +53,58 @@ def visible(nodo):
     return nodo.getState().contains(pyatspi.STATE_SHOWING)
 
 
+def pulsa(nodo):
+    acciones = nodo.queryAction()
+    nombres = [acciones.getName(i) for i in range(acciones.nActions)]
+    print(f"  pulsa «{nodo.name.splitlines()[0] if nodo.name else nodo.getRoleName()}» con {nombres!r}")
+    acciones.doAction(0)
+
+
+def boton(app, nombre):
+    return lambda: next(iter(busca(app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                                   and n.name == nombre and visible(n))), None)
+
+
+def agenda(app):
+    """The card "Agenda de la semana", a match with a kick-off time from its list, and back."""
+    pulsa(espera(boton(app, "Agenda de la semana"), "la tarjeta «Agenda de la semana»"))
+    espera(boton(app, "Semana siguiente"), "la página de la agenda")
+
+    def partidos():
+        return [n for n in busca(app, lambda n: n.getRole() == pyatspi.ROLE_LIST_ITEM
+                                 and n.name[:1].isdigit() and visible(n))]
+    lista = espera(partidos, "los partidos de la semana")
+    print(f"agenda abierta; partidos con hora a la vista: {len(lista)}")
+
+    # The list has the focus: Down to the first match with a kick-off time, then Enter, as a
+    # keyboard user would.
+    def enfocado():
+        return next(iter(busca(app, lambda n: n.getRole() == pyatspi.ROLE_LIST_ITEM
+                               and n.getState().contains(pyatspi.STATE_FOCUSED))), None)
+    for _ in range(30):
+        pyatspi.Registry.generateKeyboardEvent(116, None, pyatspi.KEY_PRESSRELEASE)  # Down
+        time.sleep(0.3)
+        actual = enfocado()
+        if actual is not None and actual.name[:1].isdigit():
+            break
+    else:
+        print("no se llega con el teclado a un partido con hora")
+        return 1
+    print(f"  Intro sobre «{actual.name.splitlines()[0]}»")
+    pyatspi.Registry.generateKeyboardEvent(36, None, pyatspi.KEY_PRESSRELEASE)  # Return
+
+    def campo():
+        return busca(app, lambda n: n.name == "Campo de juego" and visible(n))
+    espera(campo, "la página del partido")
+    print("página del partido abierta desde la agenda")
+    pulsa(espera(boton(app, "Atrás"), "el botón «Atrás» del partido"))
+    espera(boton(app, "Semana siguiente"), "la agenda de nuevo")
+    print("de vuelta en la agenda")
+    pulsa(espera(boton(app, "Atrás"), "el botón «Atrás» de la agenda"))
+    espera(boton(app, "Agenda de la semana"), "la página de inicio de nuevo")
+    return 0
+
+
 def main():
     app = espera(aplicacion, "la aplicación en el bus de accesibilidad")
     print(f"aplicación: {app.name}")
@@ -63,6 +116,9 @@ def main():
     print(f"equipos en la página de inicio: {len(lista)}")
     for n in lista[:4]:
         print(f"  {n.name}")
+
+    if agenda(app) != 0:
+        return 1
 
     elegido = lista[0]
     acciones = elegido.queryAction()

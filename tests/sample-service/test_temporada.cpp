@@ -65,6 +65,43 @@ private Q_SLOTS:
         QVERIFY(huella(generaTemporada(7)) != huella(_t));
     }
 
+    // Another day moves the calendar by whole weeks around it: the week of that day has the
+    // club's teams on Saturday and Sunday at several grounds and times, the matches before it
+    // played and those after it not; the same day gives the same season.
+    void hoy_calendarAroundTheDay() {
+        const QDate hoy(2026, 12, 17);
+        const Temporada t = generaTemporada(semillaPorDefecto, hoy);
+        QCOMPARE(t.hoy, hoy);
+        QCOMPARE(huella(generaTemporada(semillaPorDefecto, hoy)), huella(t));
+        QVERIFY(huella(t) != huella(_t));
+        const QDate lunes = hoy.addDays(1 - hoy.dayOfWeek());
+        QSet<int> campos, dias;
+        QSet<QTime> horas;
+        int jugadosAntes = 0, enLaSemana = 0;
+        for (const Partido &p : t.partidos) {
+            const Equipo *local = t.equipo(p.local);
+            const Equipo *visitante = t.equipo(p.visitante);
+            QVERIFY(local && visitante);
+            if (!p.fecha.isValid() || !(local->delClub || visitante->delClub))
+                continue;
+            QVERIFY2(!p.finalizado() || p.fecha <= hoy, qPrintable(p.id));
+            if (p.fecha < lunes && p.finalizado())
+                ++jugadosAntes;
+            if (p.fecha < lunes || p.fecha > lunes.addDays(6))
+                continue;
+            ++enLaSemana;
+            campos << local->campo;
+            dias << p.fecha.dayOfWeek();
+            if (p.hora.isValid())
+                horas << p.hora;
+        }
+        QVERIFY(jugadosAntes > 20);
+        QVERIFY(enLaSemana >= 6);
+        QVERIFY(dias.contains(6) && dias.contains(7));
+        QVERIFY(campos.size() >= 3);
+        QVERIFY(horas.size() >= 3);
+    }
+
     void groups_doubleRoundRobin() {
         for (const Grupo &g : _t.grupos) {
             const QString donde = g.id + u' ' + g.nombre();

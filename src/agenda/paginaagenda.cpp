@@ -1,0 +1,169 @@
+#include "agenda/paginaagenda.h"
+
+#include "agenda/cargaagenda.h"
+#include "agenda/semana.h"
+#include "agenda/vistasagenda.h"
+#include "core/reloj.h"
+#include "team/equipo.h"
+#include "widgets/barratitulo.h"
+#include "widgets/dialogo.h"
+#include "widgets/tema.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <QCoroTask>
+
+PaginaAgenda::PaginaAgenda(QWidget *parent)
+    : QWidget(parent), _barra(new BarraTitulo(QStringLiteral("Agenda de la semana"), true, this)),
+      _titulo(new QLabel(this)),
+      _anterior(new QPushButton(QStringLiteral("Semana anterior"), this)),
+      _siguiente(new QPushButton(QStringLiteral("Semana siguiente"), this)),
+      _soloEnCasa(new QCheckBox(QStringLiteral("Solo en casa"), this)), _progreso(new QLabel(this)),
+      _barraProgreso(new QProgressBar(this)),
+      _vacia(new QLabel(QStringLiteral("Ningún partido esta semana"), this)),
+      _lista(new ListaAgenda(this)), _modelo(new ModeloAgenda(_lista)) {
+    setObjectName(QStringLiteral("paginaAgenda"));
+    _barra->ponEscudo();
+    connect(_barra, &BarraTitulo::atras, this, &PaginaAgenda::atras);
+
+    _titulo->setObjectName(QStringLiteral("tituloSemana"));
+    _titulo->setAlignment(Qt::AlignCenter);
+    _titulo->setTextFormat(Qt::PlainText);
+    escalaTexto(_titulo, 1.3);
+    _anterior->setObjectName(QStringLiteral("semanaAnterior"));
+    _anterior->setAccessibleName(_anterior->text());
+    _anterior->setToolTip(QStringLiteral("Ctrl+Izquierda"));
+    _siguiente->setObjectName(QStringLiteral("semanaSiguiente"));
+    _siguiente->setAccessibleName(_siguiente->text());
+    _siguiente->setToolTip(QStringLiteral("Ctrl+Derecha"));
+    conContorno(_anterior);
+    conContorno(_siguiente);
+    connect(_anterior, &QPushButton::clicked, this,
+            [this] { muestraSemana(semana::desplaza(_lunes, -1)); });
+    connect(_siguiente, &QPushButton::clicked, this,
+            [this] { muestraSemana(semana::desplaza(_lunes, 1)); });
+    // Wherever the focus is on the page, the list included.
+    auto *atajoAnterior = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Left), this);
+    atajoAnterior->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(atajoAnterior, &QShortcut::activated, _anterior, &QPushButton::click);
+    auto *atajoSiguiente = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Right), this);
+    atajoSiguiente->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(atajoSiguiente, &QShortcut::activated, _siguiente, &QPushButton::click);
+
+    _soloEnCasa->setObjectName(QStringLiteral("soloEnCasa"));
+    _soloEnCasa->setAccessibleName(_soloEnCasa->text());
+    connect(_soloEnCasa, &QCheckBox::toggled, this, &PaginaAgenda::refresca);
+
+    _progreso->setObjectName(QStringLiteral("progresoAgenda"));
+    _progreso->setAlignment(Qt::AlignCenter);
+    _barraProgreso->setObjectName(QStringLiteral("barraProgreso"));
+    _barraProgreso->setAccessibleName(QStringLiteral("Progreso de la carga"));
+    _barraProgreso->setTextVisible(false);
+    _barraProgreso->setMaximumHeight(8);
+    _vacia->setObjectName(QStringLiteral("sinPartidos"));
+    _vacia->setAlignment(Qt::AlignCenter);
+    escalaTexto(_vacia, 1.2);
+
+    _lista->setObjectName(QStringLiteral("listaAgenda"));
+    _lista->setAccessibleName(QStringLiteral("Partidos de la semana"));
+    _lista->setModel(_modelo);
+    _lista->setItemDelegate(new DelegadoAgenda(_lista));
+    connect(_lista, &ListaAgenda::pulsado, this,
+            [this](const QModelIndex &i) { eligePartido(i.row()); });
+
+    auto *semanas = new QHBoxLayout;
+    semanas->setContentsMargins(8, 8, 8, 0);
+    semanas->addWidget(_anterior);
+    semanas->addWidget(_titulo, 1);
+    semanas->addWidget(_siguiente);
+    auto *opciones = new QHBoxLayout;
+    opciones->setContentsMargins(12, 4, 12, 4);
+    opciones->addWidget(_soloEnCasa);
+    opciones->addStretch(1);
+
+    auto *columna = new QVBoxLayout(this);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(4);
+    columna->addWidget(_barra);
+    columna->addLayout(semanas);
+    columna->addLayout(opciones);
+    columna->addWidget(_progreso);
+    columna->addWidget(_barraProgreso);
+    columna->addWidget(_vacia);
+    columna->addWidget(_lista, 1);
+    _vacia->hide();
+    setFocusProxy(_lista);
+
+    _lunes = semana::lunesDe(reloj::ahora(), reloj::zona());
+    _titulo->setText(semana::titulo(_lunes));
+}
+
+PaginaAgenda::~PaginaAgenda() = default;
+
+void PaginaAgenda::showEvent(QShowEvent *e) {
+    QWidget::showEvent(e);
+    if (_iniciada)
+        return;
+    _iniciada = true;
+    muestraSemana(_lunes);
+}
+
+void PaginaAgenda::muestraSemana(QDate lunes) {
+    _iniciada = true;
+    _lunes = lunes;
+    _titulo->setText(semana::titulo(lunes));
+    // The previous week's load holds its agenda only between replies: dropped here, it writes
+    // nothing more.
+    _agenda = std::make_shared<Agenda>(lunes);
+    connect(_agenda.get(), &Agenda::cambiada, this, &PaginaAgenda::refresca);
+    QCoro::connect(fetchAgenda(_agenda), this, [] {});
+    refresca();
+}
+
+void PaginaAgenda::refresca() {
+    if (!_agenda)
+        return;
+    // Kept across the rebuild: a reader on a match stays on it while later teams come in.
+    QString idPartido, idEquipo;
+    if (const QModelIndex actual = _lista->currentIndex();
+        actual.isValid() && _modelo->fila(actual.row()).tipo == FilaAgenda::Tipo::Partido) {
+        idPartido = _modelo->partido(actual.row()).fila.idPartido;
+        idEquipo = _modelo->partido(actual.row()).idEquipoClub;
+    }
+    _modelo->ponAgenda(*_agenda, _soloEnCasa->isChecked());
+    if (const int linea = _modelo->lineaDe(idPartido, idEquipo); linea >= 0)
+        _lista->setCurrentIndex(_modelo->index(linea));
+
+    const bool cargando = !_agenda->terminada;
+    _progreso->setText(_agenda->textoProgreso());
+    _progreso->setVisible(cargando && _agenda->equipos > 0);
+    _barraProgreso->setRange(0, qMax(1, _agenda->equipos));
+    _barraProgreso->setValue(_agenda->equiposCargados);
+    _barraProgreso->setVisible(cargando);
+    // With a team missing, the week is not known to be empty.
+    _vacia->setVisible(!cargando && _modelo->partidosListados() == 0 &&
+                       _agenda->fallidos.isEmpty());
+}
+
+void PaginaAgenda::eligePartido(int linea) {
+    if (linea < 0 || linea >= _modelo->rowCount() ||
+        _modelo->fila(linea).tipo != FilaAgenda::Tipo::Partido)
+        return;
+    const FilaPartido &fila = _modelo->partido(linea).fila;
+    // As a tap in the team page's list of matches: the match page only for a match with details.
+    if (!fila.tieneDetalles()) {
+        abreDialogoSinDetalles(this);
+        return;
+    }
+    if (!tuEquipo)
+        tuEquipo = std::make_shared<Equipo>();
+    tuEquipo->partido = fila.entrada;
+    tuEquipo->idPartido = fila.idPartido;
+    Q_EMIT abrePartido();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDate>
+#include <QWidget>
+
+#include <memory>
+
+class Agenda;
+class BarraTitulo;
+class ListaAgenda;
+class ModeloAgenda;
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+// Where and when every club team plays in one week, opened on the week that holds today.
+class PaginaAgenda final : public QWidget {
+    Q_OBJECT
+public:
+    explicit PaginaAgenda(QWidget *parent = nullptr);
+    ~PaginaAgenda() override;
+
+    QDate lunes() const { return _lunes; }
+    // Shows the week of `lunes` and starts its load; the previous week's load writes no more.
+    void muestraSemana(QDate lunes);
+
+Q_SIGNALS:
+    void atras();
+    // `tuEquipo` holds the chosen match (`partido`, `idPartido`).
+    void abrePartido();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void refresca();
+    void eligePartido(int linea);
+
+    BarraTitulo *_barra;
+    QLabel *_titulo;
+    QPushButton *_anterior;
+    QPushButton *_siguiente;
+    QCheckBox *_soloEnCasa;
+    QLabel *_progreso;
+    QProgressBar *_barraProgreso;
+    QLabel *_vacia;
+    ListaAgenda *_lista;
+    ModeloAgenda *_modelo;
+    std::shared_ptr<Agenda> _agenda;
+    QDate _lunes;
+    bool _iniciada = false;
+};

@@ -1,0 +1,312 @@
+#include "agenda/paginaagenda.h"
+#include "app/navegacion.h"
+#include "app/ventana.h"
+#include "club/club.h"
+#include "club/paginaclub.h"
+#include "core/preferencias.h"
+#include "core/reloj.h"
+#include "espera.h"
+#include "service/peticion.h"
+#include "servicioagenda.h"
+#include "team/equipo.h"
+#include "widgets/dialogo.h"
+#include "widgets/tarjetapulsable.h"
+#include "widgets/vistafutura.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLayout>
+#include <QListView>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using S = ServicioAgenda;
+const QTimeZone madrid("Europe/Madrid");
+
+// Team i plays at home on Saturday 19 December when i is odd, away on Sunday 20 when even;
+// team 1 also has a match the week after, and team 2 one whose time is not fixed (no details).
+void ponTemporada(ServicioAgenda &s, int equipos) {
+    for (int i = 1; i <= equipos; ++i) {
+        const QString id = QString::number(i);
+        QJsonArray partidos;
+        if (i % 2)
+            partidos << S::partido(u"p"_qs + id, u"2026-12-19 10:00:00"_qs, id, u"90"_qs);
+        else
+            partidos << S::partido(u"p"_qs + id, u"2026-12-20 12:00:00"_qs, u"91"_qs, id, QString(),
+                                   u"2"_qs, u"3"_qs);
+        if (i == 1)
+            partidos << S::partido(u"s1"_qs, u"2026-12-26 10:00:00"_qs, id, u"92"_qs);
+        if (i == 2)
+            partidos << S::partido(u"-1"_qs, u"2026-12-16 00:00:00"_qs, id, u"93"_qs);
+        s.ponPartidos(id, partidos);
+        s.ponPrevia(u"p"_qs + id,
+                    S::previa(QStringLiteral("%1:00:00").arg(9 + i, 2, 10, QChar(u'0')),
+                              u"Campo "_qs + id, u"Calle "_qs + id));
+    }
+}
+
+} // namespace
+
+class TestPaginaAgenda final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        _dir = std::make_unique<QTemporaryDir>();
+        preferencias::fijaRuta(_dir->filePath(QStringLiteral("p.ini")));
+        _servicio = std::make_unique<ServicioAgenda>();
+        fijaDireccionDatos(_servicio->url());
+        fijaDireccionClub(_servicio->servidor().url(u"/velmor/velmor.php"_qs));
+        // Thursday 17 December 2026, noon in Madrid.
+        reloj::fija(QDateTime(QDate(2026, 12, 17), QTime(12, 0), madrid), madrid);
+        velmor = Club();
+        QVERIFY(velmor.setEquipos(QString::fromUtf8(S::club(12))));
+        ponTemporada(*_servicio, 12);
+    }
+
+    void cleanup() {
+        _navegacion.reset();
+        _pagina.reset();
+        _servicio.reset();
+        reloj::fija({});
+        tuEquipo.reset();
+        velmor = Club();
+    }
+
+    void semana_adelanteYAtras() {
+        abrePagina();
+        QCOMPARE(titulo(), u"Semana del 14 al 20 de diciembre"_qs);
+        QVERIFY(lineas().contains(u"Sábado 19 de diciembre"_qs));
+        QCOMPARE(partidos(), 13);
+
+        QTest::mouseClick(_pagina->findChild<QPushButton *>(u"semanaSiguiente"_qs), Qt::LeftButton);
+        QCOMPARE(titulo(), u"Semana del 21 al 27 de diciembre"_qs);
+        QVERIFY(esperaCarga());
+        QCOMPARE(partidos(), 1);
+        QCOMPARE(lineas().first(), u"Sábado 26 de diciembre"_qs);
+
+        // Ctrl+Left twice from the list: two weeks back, to an empty week.
+        lista()->setFocus();
+        QTest::keyClick(lista(), Qt::Key_Left, Qt::ControlModifier);
+        QCOMPARE(titulo(), u"Semana del 14 al 20 de diciembre"_qs);
+        QTest::keyClick(lista(), Qt::Key_Left, Qt::ControlModifier);
+        QCOMPARE(titulo(), u"Semana del 7 al 13 de diciembre"_qs);
+        QVERIFY(esperaCarga());
+        QCOMPARE(partidos(), 0);
+        QVERIFY(_pagina->findChild<QLabel *>(u"sinPartidos"_qs)->isVisible());
+        QCOMPARE(_pagina->findChild<QLabel *>(u"sinPartidos"_qs)->text(),
+                 u"Ningún partido esta semana"_qs);
+        QTest::keyClick(lista(), Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(titulo(), u"Semana del 14 al 20 de diciembre"_qs);
+        QVERIFY(esperaCarga());
+        QCOMPARE(partidos(), 13);
+        QVERIFY(!_pagina->findChild<QLabel *>(u"sinPartidos"_qs)->isVisible());
+    }
+
+    // Day by day, each by kick-off; every line reads as it shows.
+    void lista_ordenYTextos() {
+        abrePagina();
+        const QStringList l = lineas();
+        QCOMPARE(l.at(0), u"Miércoles 16 de diciembre"_qs);
+        QVERIFY(l.at(1).startsWith(u"por determinar · Equipo 2 contra Equipo 93, en casa"_qs));
+        QCOMPARE(l.at(2), u"Sábado 19 de diciembre"_qs);
+        QCOMPARE(l.at(3), u"10:00 · Equipo 1 contra Equipo 90, en casa\nCampo 1, Calle 1\n"
+                          u"Primera Regional - Grupo 2"_qs);
+        QVERIFY(l.at(4).startsWith(u"12:00 · Equipo 3"_qs));
+        const int domingo = int(l.indexOf(u"Domingo 20 de diciembre"_qs));
+        QVERIFY(domingo > 4);
+        QVERIFY(
+            l.at(domingo + 1).startsWith(u"11:00 · Equipo 2 contra Equipo 91, fuera · 2 - 3"_qs));
+        for (int i = 0; i < lista()->model()->rowCount(); ++i) {
+            const QModelIndex indice = lista()->model()->index(i, 0);
+            QCOMPARE(indice.data(Qt::AccessibleTextRole), indice.data(Qt::DisplayRole));
+        }
+    }
+
+    void soloEnCasa() {
+        abrePagina();
+        auto *casa = _pagina->findChild<QCheckBox *>(u"soloEnCasa"_qs);
+        QVERIFY(casa);
+        QCOMPARE(casa->accessibleName(), u"Solo en casa"_qs);
+        casa->setFocus();
+        QTest::keyClick(casa, Qt::Key_Space);
+        QVERIFY(casa->isChecked());
+        // Teams 1, 3, ... 11 at home, and team 2's match without a time.
+        QCOMPARE(partidos(), 7);
+        for (const QString &l : lineas())
+            QVERIFY2(!l.contains(u", fuera"_qs), qPrintable(l));
+        QVERIFY(!lineas().contains(u"Domingo 20 de diciembre"_qs));
+        QTest::keyClick(casa, Qt::Key_Space);
+        QCOMPARE(partidos(), 13);
+    }
+
+    // The count and the bar while the lists come; a team that failed is named, the rest shows.
+    void progreso_yUnFallo() {
+        _servicio->trayectorias.insert(u"3"_qs, Guion::estadoHttp(500, S::conDatos(QJsonArray())));
+        _servicio->pausa(true);
+        _pagina = std::make_unique<PaginaAgenda>();
+        _pagina->resize(600, 800);
+        _pagina->show();
+        QVERIFY(esperaHasta([&] { return _servicio->retenidas() == 3; }));
+        auto *progreso = _pagina->findChild<QLabel *>(u"progresoAgenda"_qs);
+        auto *barra = _pagina->findChild<QProgressBar *>(u"barraProgreso"_qs);
+        QCOMPARE(progreso->text(), u"Cargando 0 de 12 equipos"_qs);
+        QVERIFY(progreso->isVisible());
+        QVERIFY(barra->isVisible());
+        QCOMPARE(barra->maximum(), 12);
+        QVERIFY(!_pagina->findChild<QLabel *>(u"sinPartidos"_qs)->isVisible());
+        // One reply at a time: the count follows each.
+        for (int i = 1; i <= 5; ++i) {
+            _servicio->sueltaUna();
+            const QString esperado = QStringLiteral("Cargando %1 de 12 equipos").arg(i);
+            QVERIFY2(esperaHasta([&] { return progreso->text() == esperado; }),
+                     qPrintable(progreso->text()));
+            QCOMPARE(barra->value(), i);
+        }
+        _servicio->pausa(false);
+        QVERIFY(esperaCarga());
+        QVERIFY(!progreso->isVisible());
+        QVERIFY(!barra->isVisible());
+        QCOMPARE(lineas().first(), u"Equipo 3: datos no disponibles"_qs);
+        QCOMPARE(partidos(), 12);
+    }
+
+    void todosFallan() {
+        for (int i = 1; i <= 12; ++i) {
+            Guion g = Guion::estadoHttp(503);
+            g.accion = i % 2 ? Guion::Accion::Cortar : Guion::Accion::Responder;
+            _servicio->trayectorias.insert(QString::number(i), g);
+        }
+        abrePagina();
+        QCOMPARE(partidos(), 0);
+        QCOMPARE(lineas().size(), 12);
+        QCOMPARE(lineas().last(), u"Equipo 12: datos no disponibles"_qs);
+        // Not known to be empty: the lists did not come.
+        QVERIFY(!_pagina->findChild<QLabel *>(u"sinPartidos"_qs)->isVisible());
+    }
+
+    // From the club page's card to the agenda, a match opened as from the team page, and back;
+    // a match without details opens the dialog instead.
+    void abrePartido_yVuelve() {
+        _servicio->clubJson = S::club(2);
+        velmor = Club();
+        _navegacion = std::make_unique<Navegacion>();
+        Ventana &ventana = _navegacion->ventana();
+        ventana.resize(700, 900);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        auto *vista = _navegacion->paginaClub()->findChild<VistaFutura *>();
+        QVERIFY(esperaHasta([&] { return vista->currentIndex() != 0; }));
+        auto *tarjeta =
+            _navegacion->paginaClub()->findChild<TarjetaPulsable *>(u"tarjetaAgenda"_qs);
+        QVERIFY(tarjeta);
+        QCOMPARE(tarjeta->accessibleName(), u"Agenda de la semana"_qs);
+        // At the top of the list, before the favourites and the teams.
+        QCOMPARE(tarjeta->parentWidget()->layout()->indexOf(tarjeta), 0);
+        QCOMPARE(tarjeta->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+        tarjeta->setFocus();
+        QTest::keyClick(tarjeta, Qt::Key_Return);
+        QCOMPARE(ventana.paginas(), 2);
+        auto *agenda = qobject_cast<PaginaAgenda *>(ventana.paginaActual());
+        QVERIFY(agenda);
+        auto *lista = agenda->findChild<QListView *>(u"listaAgenda"_qs);
+        QVERIFY(esperaHasta(
+            [&] { return !agenda->findChild<QProgressBar *>(u"barraProgreso"_qs)->isVisible(); }));
+
+        // Down from nowhere lands on the first match, past the day heading: Wednesday's,
+        // which has no time and so no details.
+        lista->setFocus();
+        QTest::keyClick(lista, Qt::Key_Down);
+        QVERIFY(lista->currentIndex().data().toString().startsWith(u"por determinar"_qs));
+        QTest::keyClick(lista, Qt::Key_Return);
+        auto *dialogo = ventana.findChild<Dialogo *>();
+        QVERIFY(dialogo);
+        QTRY_VERIFY(dialogo->isVisible());
+        QTest::mouseClick(dialogo->botonOk(), Qt::LeftButton);
+        QCOMPARE(ventana.paginas(), 2);
+        QTRY_VERIFY(!ventana.findChild<Dialogo *>());
+
+        lista->setFocus();
+        QTest::keyClick(lista, Qt::Key_Down);
+        QVERIFY(lista->currentIndex().data().toString().startsWith(u"10:00 · Equipo 1"_qs));
+        QTest::keyClick(lista, Qt::Key_Space);
+        QCOMPARE(ventana.paginas(), 3);
+        QCOMPARE(tuEquipo->idPartido, u"p1"_qs);
+        QCOMPARE(tuEquipo->partido.value(u"id_partido"_qs).toString(), u"p1"_qs);
+        QPointer<QWidget> partido = ventana.paginaActual();
+        QVERIFY(esperaHasta([&] { return _servicio->cuenta(u"preview"_qs) == 3; }));
+
+        auto *atras = partido->findChild<QToolButton *>(u"botonAtras"_qs);
+        QVERIFY(atras);
+        QTest::mouseClick(atras, Qt::LeftButton);
+        QCOMPARE(ventana.paginas(), 2);
+        QCOMPARE(ventana.paginaActual(), agenda);
+        QVERIFY(esperaHasta([&] { return partido.isNull(); }));
+
+        // And back to the club page.
+        QTest::mouseClick(agenda->findChild<QToolButton *>(u"botonAtras"_qs), Qt::LeftButton);
+        QCOMPARE(ventana.paginaActual(), _navegacion->paginaClub());
+    }
+
+    // Left while three lists are on their way: the page goes, and the replies that come after
+    // find nothing to write to.
+    void paginaDejadaMientrasCarga() {
+        _servicio->pausa(true);
+        _pagina = std::make_unique<PaginaAgenda>();
+        _pagina->show();
+        QVERIFY(esperaHasta([&] { return _servicio->retenidas() == 3; }));
+        _pagina.reset();
+        _servicio->pausa(false);
+        QVERIFY(esperaHasta([&] { return _servicio->retenidas() == 0; }));
+        // Room for the replies to arrive and be handled.
+        QTest::qWait(50);
+        QCOMPARE(_servicio->cuenta(u"teamTrajectory"_qs), 3);
+        QCOMPARE(_servicio->cuenta(u"preview"_qs), 0);
+    }
+
+private:
+    void abrePagina() {
+        _pagina = std::make_unique<PaginaAgenda>();
+        _pagina->resize(600, 800);
+        _pagina->show();
+        QVERIFY(esperaCarga());
+    }
+
+    bool esperaCarga() {
+        return esperaHasta(
+            [&] { return !_pagina->findChild<QProgressBar *>(u"barraProgreso"_qs)->isVisible(); });
+    }
+
+    QString titulo() const { return _pagina->findChild<QLabel *>(u"tituloSemana"_qs)->text(); }
+    QListView *lista() const { return _pagina->findChild<QListView *>(u"listaAgenda"_qs); }
+
+    QStringList lineas() const {
+        QStringList r;
+        const QAbstractItemModel *m = lista()->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            r << m->index(i, 0).data().toString();
+        return r;
+    }
+
+    int partidos() const {
+        int n = 0;
+        const QAbstractItemModel *m = lista()->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            n += (m->flags(m->index(i, 0)) & Qt::ItemIsEnabled) ? 1 : 0;
+        return n;
+    }
+
+    std::unique_ptr<QTemporaryDir> _dir;
+    std::unique_ptr<ServicioAgenda> _servicio;
+    std::unique_ptr<PaginaAgenda> _pagina;
+    std::unique_ptr<Navegacion> _navegacion;
+};
+
+QTEST_MAIN(TestPaginaAgenda)
+#include "test_paginaagenda.moc"
