@@ -7,6 +7,7 @@
 #include "team/equipo.h"
 #include "widgets/barratitulo.h"
 #include "widgets/dialogo.h"
+#include "widgets/listapulsable.h"
 #include "widgets/tema.h"
 
 #include <QCheckBox>
@@ -27,7 +28,7 @@ PaginaAgenda::PaginaAgenda(QWidget *parent)
       _soloEnCasa(new QCheckBox(QStringLiteral("Solo en casa"), this)), _progreso(new QLabel(this)),
       _barraProgreso(new QProgressBar(this)),
       _vacia(new QLabel(QStringLiteral("Ningún partido esta semana"), this)),
-      _lista(new ListaAgenda(this)), _modelo(new ModeloAgenda(_lista)) {
+      _lista(new ListaPulsable(this)), _modelo(new ModeloAgenda(_lista)) {
     setObjectName(QStringLiteral("paginaAgenda"));
     _barra->ponEscudo();
     connect(_barra, &BarraTitulo::atras, this, &PaginaAgenda::atras);
@@ -72,9 +73,11 @@ PaginaAgenda::PaginaAgenda(QWidget *parent)
 
     _lista->setObjectName(QStringLiteral("listaAgenda"));
     _lista->setAccessibleName(QStringLiteral("Partidos de la semana"));
+    // Day headings are lower than the match cards.
+    _lista->setUniformItemSizes(false);
     _lista->setModel(_modelo);
     _lista->setItemDelegate(new DelegadoAgenda(_lista));
-    connect(_lista, &ListaAgenda::pulsado, this,
+    connect(_lista, &ListaPulsable::pulsado, this,
             [this](const QModelIndex &i) { eligePartido(i.row()); });
 
     auto *semanas = new QHBoxLayout;

@@ -7,7 +7,7 @@
 
 class Agenda;
 class BarraTitulo;
-class ListaAgenda;
+class ListaPulsable;
 class ModeloAgenda;
 class QCheckBox;
 class QLabel;
@@ -45,7 +45,7 @@ private:
     QLabel *_progreso;
     QProgressBar *_barraProgreso;
     QLabel *_vacia;
-    ListaAgenda *_lista;
+    ListaPulsable *_lista;
     ModeloAgenda *_modelo;
     std::shared_ptr<Agenda> _agenda;
     QDate _lunes;

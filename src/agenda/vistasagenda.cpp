@@ -2,7 +2,6 @@
 
 #include "widgets/tema.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -16,18 +15,6 @@ constexpr int separacionAgenda = 3;
 constexpr qreal radioAgenda = 8;
 const QColor colorTarjetaAgenda(0x42, 0x42, 0x42);
 const QColor colorTenueAgenda(0xBD, 0xBD, 0xBD);
-
-bool esPulsacionAgenda(const QKeyEvent *e) {
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-    case Qt::Key_Select:
-        return e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier;
-    default:
-        return false;
-    }
-}
 
 QFont fuenteDia(const QFont &base) {
     QFont f = fuenteEscalada(base, 1.15);
@@ -208,24 +195,4 @@ QSize DelegadoAgenda::sizeHint(const QStyleOptionViewItem &opcion,
         break;
     }
     return {ancho, 2 * margenAgendaV + 2 * rellenoAgendaV + 3 * alto + 2 * separacionAgenda};
-}
-
-ListaAgenda::ListaAgenda(QWidget *parent) : QListView(parent) {
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setMouseTracking(true);
-    viewport()->setAttribute(Qt::WA_Hover);
-    viewport()->setBackgroundRole(QPalette::Window);
-    connect(this, &QListView::clicked, this, &ListaAgenda::pulsado);
-}
-
-void ListaAgenda::keyPressEvent(QKeyEvent *e) {
-    if (esPulsacionAgenda(e) && currentIndex().isValid()) {
-        Q_EMIT pulsado(currentIndex());
-        return;
-    }
-    QListView::keyPressEvent(e);
 }

@@ -3,7 +3,6 @@
 #include "agenda/agenda.h"
 
 #include <QAbstractListModel>
-#include <QListView>
 #include <QStyledItemDelegate>
 
 // The lines of the agenda's list: day headings, teams that failed and matches. Only matches
@@ -43,17 +42,4 @@ public:
     void paint(QPainter *p, const QStyleOptionViewItem &opcion,
                const QModelIndex &indice) const override;
     QSize sizeHint(const QStyleOptionViewItem &opcion, const QModelIndex &indice) const override;
-};
-
-// The agenda's list: a click, Enter or Space on a match says which through pulsado().
-class ListaAgenda final : public QListView {
-    Q_OBJECT
-public:
-    explicit ListaAgenda(QWidget *parent = nullptr);
-
-Q_SIGNALS:
-    void pulsado(const QModelIndex &indice);
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override;
 };

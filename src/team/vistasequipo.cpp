@@ -16,18 +16,6 @@
 
 namespace {
 
-bool esPulsacion(const QKeyEvent *e) {
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-    case Qt::Key_Select:
-        return e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier;
-    default:
-        return false;
-    }
-}
-
 // The card inside an item's rectangle and the text inside the card.
 constexpr int margenTarjetaH = 8;
 constexpr int margenTarjetaV = 3;
@@ -69,32 +57,6 @@ void Desplegable::wheelEvent(QWheelEvent *e) {
         return;
     }
     QComboBox::wheelEvent(e);
-}
-
-ListaPulsable::ListaPulsable(QWidget *parent) : QListView(parent) {
-    setUniformItemSizes(true);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setMouseTracking(true);
-    viewport()->setAttribute(Qt::WA_Hover);
-    viewport()->setBackgroundRole(QPalette::Window);
-    connect(this, &QListView::clicked, this, &ListaPulsable::pulsado);
-}
-
-void ListaPulsable::disponAhora() {
-    executeDelayedItemsLayout();
-    updateGeometries();
-}
-
-void ListaPulsable::keyPressEvent(QKeyEvent *e) {
-    if (esPulsacion(e) && currentIndex().isValid()) {
-        Q_EMIT pulsado(currentIndex());
-        return;
-    }
-    QListView::keyPressEvent(e);
 }
 
 TablaPulsable::TablaPulsable(QWidget *parent) : QTableView(parent) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "team/filasequipo.h"
+#include "widgets/listapulsable.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -20,23 +21,6 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent *e) override;
-};
-
-// A list whose items open on a click, Enter or Space alike: pulsado() says which.
-class ListaPulsable final : public QListView {
-    Q_OBJECT
-public:
-    explicit ListaPulsable(QWidget *parent = nullptr);
-
-    // Lays the items out now rather than at the next event loop turn, so that the scroll range
-    // is right at once.
-    void disponAhora();
-
-Q_SIGNALS:
-    void pulsado(const QModelIndex &indice);
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override;
 };
 
 // A table that grows to show all its rows, scrolls sideways when narrower than its columns and

@@ -163,6 +163,8 @@ private Q_SLOTS:
         QVERIFY(!_pagina->findChild<QLabel *>(u"sinPartidos"_qs)->isVisible());
         // One reply at a time: the count follows each.
         for (int i = 1; i <= 5; ++i) {
+            // The request a freed slot sends may still be on its way to the server.
+            QVERIFY(esperaHasta([&] { return _servicio->retenidas() > 0; }));
             _servicio->sueltaUna();
             const QString esperado = QStringLiteral("Cargando %1 de 12 equipos").arg(i);
             QVERIFY2(esperaHasta([&] { return progreso->text() == esperado; }),
