@@ -43,7 +43,8 @@ QCoro::Task<QByteArray> descargaImagen(QString direccion) {
 
     QNetworkReply *r = respuesta.get();
     co_await esperaTransferencia(r, tamanoMaximoImagen,
-                                 QStringLiteral("La imagen es demasiado grande"), tiempoMaximoImagenMs);
+                                 QStringLiteral("La imagen es demasiado grande"),
+                                 tiempoMaximoImagenMs);
 
     const int estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (estado != 200)
