@@ -12,7 +12,8 @@ namespace {
 
 constexpr char zonaMadrid[] = "Europe/Madrid";
 
-// libical writes TEXT values as given; control characters other than a line break are no TEXT.
+// libical writes TEXT values as given; control characters other than a line break are no TEXT,
+// and spaces around a text mean nothing.
 QByteArray textoIcal(const QString &texto) {
     QString limpio = texto;
     limpio.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -21,7 +22,8 @@ QByteArray textoIcal(const QString &texto) {
         if ((u < 0x20 && u != u'\n') || u == 0x7f)
             c = u' ';
     }
-    return limpio.toUtf8();
+    // A reader drops the spaces that end a line.
+    return limpio.trimmed().toUtf8();
 }
 
 icaltimetype fechaIcal(QDate dia) {

@@ -38,7 +38,8 @@ struct PartidoCalendario {
 QString resumen(const PartidoCalendario &p);
 
 // The VCALENDAR named `nombre` with one VEVENT per match that has a day. `ahora` stamps every
-// event (DTSTAMP). Texts lose their control characters (a line break stays) on the way.
+// event (DTSTAMP). Texts lose their control characters (a line break stays) and the spaces around
+// them.
 QByteArray escribeCalendario(const QString &nombre, const QList<PartidoCalendario> &partidos,
                              const QDateTime &ahora);
 
