@@ -4,7 +4,7 @@
 # make bench — build and run every benchmark program (bench/README.md reads the figures)
 
 PACKAGES := cmake g++ make qt6-base-dev qt6-httpserver-dev qcoro-qt6-dev qt6-translations-l10n \
-            fonts-dejavu-core ccache tzdata libqt6sql6-sqlite
+            fonts-dejavu-core ccache tzdata libqt6sql6-sqlite libical-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PORT := 28471
 JOBS := $(shell nproc 2>/dev/null || echo 2)
@@ -76,7 +76,7 @@ package: deps
 FUZZ_SECONDS := 60
 FUZZ_RUNS :=
 fuzz:
-	@$(MAKE) --no-print-directory deps PACKAGES="cmake make clang-14 libfuzzer-14-dev qt6-base-dev qt6-httpserver-dev qcoro-qt6-dev"
+	@$(MAKE) --no-print-directory deps PACKAGES="cmake make clang-14 libfuzzer-14-dev qt6-base-dev qt6-httpserver-dev qcoro-qt6-dev libical-dev"
 	CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DBURNALEDA_LIBFUZZER=ON -DBURNALEDA_SANITIZE=ON
 	cmake --build build/fuzz -j$(JOBS) --target fuzz_objetivos

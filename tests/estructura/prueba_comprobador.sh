@@ -23,6 +23,8 @@ rompe "core includes a widget folder" core/errores.cpp '#include "widgets/tema.h
 rompe "a shared widget includes a subsystem" widgets/dialogo.cpp '#include "club/club.h"' || ok=1
 rompe "a record includes a Widgets header" team/equipo.cpp '#include <QLabel>' || ok=1
 rompe "a record includes a Gui header" club/club.cpp '#include <QtGui/QImage>' || ok=1
+rompe "the calendar writer includes a Widgets header" calendario/calendario.cpp \
+    '#include <QLabel>' || ok=1
 rompe "a record includes a page" team/equipo.cpp '#include "club/paginaclub.h"' || ok=1
 rompe "a page includes another subsystem's page" people/dialogojugador.cpp \
     '#include "club/paginaclub.h"' || ok=1
