@@ -73,8 +73,8 @@ QCoro::Task<std::optional<QJsonArray>> partidosDe(std::weak_ptr<Agenda> agenda, 
     if (agenda.expired())
         co_return std::nullopt;
     try {
-        const Respuesta r = co_await postServer(direccionEndpoint(u"teamTrajectory"),
-                                                u"param_id_equipo=" + valorFormulario(idEquipo));
+        const Respuesta r = co_await postEndpoint(u"teamTrajectory",
+                                                  u"param_id_equipo=" + valorFormulario(idEquipo));
         if (r.estado != 200)
             co_return std::nullopt;
         Equipo equipo;
@@ -144,8 +144,8 @@ QCoro::Task<std::optional<Previa>> previaDe(std::weak_ptr<Agenda> agenda, QStrin
     if (agenda.expired())
         co_return std::nullopt;
     try {
-        const Respuesta r = co_await postServer(direccionEndpoint(u"preview"),
-                                                u"param_id_partido= " + valorFormulario(idPartido));
+        const Respuesta r =
+            co_await postEndpoint(u"preview", u"param_id_partido= " + valorFormulario(idPartido));
         if (r.estado != 200)
             co_return std::nullopt;
         const QJsonObject o = json::objetoEn(json::listaDatos(r.texto()), 0);
