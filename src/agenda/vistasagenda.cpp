@@ -7,14 +7,7 @@
 
 namespace {
 
-constexpr int margenAgendaH = 8;
-constexpr int margenAgendaV = 3;
-constexpr int rellenoAgendaH = 14;
-constexpr int rellenoAgendaV = 8;
 constexpr int separacionAgenda = 3;
-constexpr qreal radioAgenda = 8;
-const QColor colorTarjetaAgenda(0x42, 0x42, 0x42);
-const QColor colorTenueAgenda(0xBD, 0xBD, 0xBD);
 
 QFont fuenteDia(const QFont &base) {
     QFont f = fuenteEscalada(base, 1.15);
@@ -30,9 +23,9 @@ QFont fuenteHora(const QFont &base) {
 
 QPainterPath tarjetaAgenda(const QRect &rect) {
     QPainterPath forma;
-    forma.addRoundedRect(
-        QRectF(rect).adjusted(margenAgendaH, margenAgendaV, -margenAgendaH, -margenAgendaV),
-        radioAgenda, radioAgenda);
+    forma.addRoundedRect(QRectF(rect).adjusted(tarjetaLista::margenH, tarjetaLista::margenV,
+                                               -tarjetaLista::margenH, -tarjetaLista::margenV),
+                         tarjetaLista::radio, tarjetaLista::radio);
     return forma;
 }
 
@@ -107,7 +100,8 @@ void DelegadoAgenda::paint(QPainter *p, const QStyleOptionViewItem &opcion,
     if (fila.tipo == FilaAgenda::Tipo::Dia) {
         p->setFont(fuenteDia(opcion.font));
         p->setPen(colorResaltado);
-        const QRect r = opcion.rect.adjusted(margenAgendaH + 4, 6, -margenAgendaH, 0);
+        const QRect r =
+            opcion.rect.adjusted(tarjetaLista::margenH + 4, 6, -tarjetaLista::margenH, 0);
         p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
                     p->fontMetrics().elidedText(fila.texto, Qt::ElideRight, r.width()));
         p->restore();
@@ -116,11 +110,11 @@ void DelegadoAgenda::paint(QPainter *p, const QStyleOptionViewItem &opcion,
 
     const QPainterPath forma = tarjetaAgenda(opcion.rect);
     if (fila.tipo == FilaAgenda::Tipo::Fallo) {
-        p->fillPath(forma, colorTarjetaAgenda.darker(130));
+        p->fillPath(forma, tarjetaLista::fondo.darker(130));
         p->setFont(opcion.font);
-        const QRect r =
-            forma.boundingRect().toRect().adjusted(rellenoAgendaH, 0, -rellenoAgendaH, 0);
-        p->setPen(colorTenueAgenda);
+        const QRect r = forma.boundingRect().toRect().adjusted(tarjetaLista::rellenoH, 0,
+                                                               -tarjetaLista::rellenoH, 0);
+        p->setPen(tarjetaLista::tenue);
         p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
                     p->fontMetrics().elidedText(fila.texto, Qt::ElideRight, r.width()));
         p->restore();
@@ -128,7 +122,7 @@ void DelegadoAgenda::paint(QPainter *p, const QStyleOptionViewItem &opcion,
     }
 
     const PartidoAgenda &partido = modelo->partido(indice.row());
-    QColor fondo = colorTarjetaAgenda;
+    QColor fondo = tarjetaLista::fondo;
     if (opcion.state & QStyle::State_MouseOver)
         fondo = fondo.lighter(115);
     p->fillPath(forma, fondo);
@@ -137,17 +131,18 @@ void DelegadoAgenda::paint(QPainter *p, const QStyleOptionViewItem &opcion,
         p->drawPath(forma);
     }
 
-    QRect interior = forma.boundingRect().toRect().adjusted(rellenoAgendaH, rellenoAgendaV,
-                                                            -rellenoAgendaH, -rellenoAgendaV);
+    QRect interior =
+        forma.boundingRect().toRect().adjusted(tarjetaLista::rellenoH, tarjetaLista::rellenoV,
+                                               -tarjetaLista::rellenoH, -tarjetaLista::rellenoV);
     // The time column is as wide as "por determinar" in the body font, so that every card's
     // lines start at the same place.
     p->setFont(opcion.font);
     const int anchoHora = p->fontMetrics().horizontalAdvance(QStringLiteral("por determinar"));
     p->setFont(partido.hora.isValid() ? fuenteHora(opcion.font) : opcion.font);
-    p->setPen(partido.hora.isValid() ? normal : colorTenueAgenda);
+    p->setPen(partido.hora.isValid() ? normal : tarjetaLista::tenue);
     p->drawText(QRect(interior.left(), interior.top(), anchoHora, interior.height()),
                 Qt::AlignLeft | Qt::AlignVCenter, partido.textoHora());
-    interior.setLeft(interior.left() + anchoHora + rellenoAgendaH);
+    interior.setLeft(interior.left() + anchoHora + tarjetaLista::rellenoH);
 
     p->setFont(opcion.font);
     const int alto = p->fontMetrics().height();
@@ -165,7 +160,7 @@ void DelegadoAgenda::paint(QPainter *p, const QStyleOptionViewItem &opcion,
     }
     const QRect nombres(linea.left(), linea.top(), qMax(0, finNombres - linea.left()), alto);
     int x = dibujaTramo(p, nombres, nombres.left(), partido.equipoClub, colorResaltado);
-    x = dibujaTramo(p, nombres, x, QStringLiteral(" contra "), colorTenueAgenda);
+    x = dibujaTramo(p, nombres, x, QStringLiteral(" contra "), tarjetaLista::tenue);
     dibujaTramo(p, nombres, x, partido.rival(), normal);
 
     linea.translate(0, alto + separacionAgenda);
@@ -175,7 +170,7 @@ void DelegadoAgenda::paint(QPainter *p, const QStyleOptionViewItem &opcion,
     dibujaTramo(p, linea, linea.left(), segunda, normal);
 
     linea.translate(0, alto + separacionAgenda);
-    dibujaTramo(p, linea, linea.left(), partido.textoCampo(), colorTenueAgenda);
+    dibujaTramo(p, linea, linea.left(), partido.textoCampo(), tarjetaLista::tenue);
     p->restore();
 }
 
@@ -190,9 +185,10 @@ QSize DelegadoAgenda::sizeHint(const QStyleOptionViewItem &opcion,
     case FilaAgenda::Tipo::Dia:
         return {ancho, QFontMetrics(fuenteDia(opcion.font)).height() + 14};
     case FilaAgenda::Tipo::Fallo:
-        return {ancho, 2 * margenAgendaV + 2 * rellenoAgendaV + alto};
+        return {ancho, 2 * tarjetaLista::margenV + 2 * tarjetaLista::rellenoV + alto};
     case FilaAgenda::Tipo::Partido:
         break;
     }
-    return {ancho, 2 * margenAgendaV + 2 * rellenoAgendaV + 3 * alto + 2 * separacionAgenda};
+    return {ancho, 2 * tarjetaLista::margenV + 2 * tarjetaLista::rellenoV + 3 * alto +
+                       2 * separacionAgenda};
 }

@@ -16,16 +16,9 @@
 
 namespace {
 
-// The card inside an item's rectangle and the text inside the card.
-constexpr int margenTarjetaH = 8;
-constexpr int margenTarjetaV = 3;
-constexpr int rellenoH = 14;
-constexpr int rellenoV = 8;
+// Between the lines of text inside a card.
 constexpr int separacionLineas = 2;
 constexpr int separacionSubtitulo = 4;
-constexpr qreal radioTarjeta = 8;
-const QColor colorTarjeta(0x42, 0x42, 0x42);
-const QColor colorSubtitulo(0xBD, 0xBD, 0xBD);
 
 int anchoJornada(const QFontMetrics &fm) {
     return fm.horizontalAdvance(QStringLiteral("000"));
@@ -132,12 +125,12 @@ void DelegadoPartido::paint(QPainter *p, const QStyleOptionViewItem &opcion,
 
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    const QRectF tarjeta =
-        QRectF(opcion.rect)
-            .adjusted(margenTarjetaH, margenTarjetaV, -margenTarjetaH, -margenTarjetaV);
+    const QRectF tarjeta = QRectF(opcion.rect)
+                               .adjusted(tarjetaLista::margenH, tarjetaLista::margenV,
+                                         -tarjetaLista::margenH, -tarjetaLista::margenV);
     QPainterPath forma;
-    forma.addRoundedRect(tarjeta, radioTarjeta, radioTarjeta);
-    QColor fondo = modelo->destacada(i) ? colorUltimaJornada : colorTarjeta;
+    forma.addRoundedRect(tarjeta, tarjetaLista::radio, tarjetaLista::radio);
+    QColor fondo = modelo->destacada(i) ? colorUltimaJornada : tarjetaLista::fondo;
     if (opcion.state & QStyle::State_MouseOver)
         fondo = fondo.lighter(115);
     p->fillPath(forma, fondo);
@@ -146,7 +139,8 @@ void DelegadoPartido::paint(QPainter *p, const QStyleOptionViewItem &opcion,
         p->drawPath(forma);
     }
 
-    QRect interior = tarjeta.toRect().adjusted(rellenoH, rellenoV, -rellenoH, -rellenoV);
+    QRect interior = tarjeta.toRect().adjusted(tarjetaLista::rellenoH, tarjetaLista::rellenoV,
+                                               -tarjetaLista::rellenoH, -tarjetaLista::rellenoV);
     const QColor normal = opcion.palette.color(QPalette::Text);
     if (modelo->pestana() == ModeloPartidos::Pestana::Partidos) {
         p->setFont(fuenteEscalada(opcion.font, 1.2));
@@ -154,7 +148,7 @@ void DelegadoPartido::paint(QPainter *p, const QStyleOptionViewItem &opcion,
         p->setPen(normal);
         p->drawText(QRect(interior.left(), interior.top(), ancho, interior.height()),
                     Qt::AlignLeft | Qt::AlignVCenter, fila.jornada);
-        interior.setLeft(interior.left() + ancho + rellenoH);
+        interior.setLeft(interior.left() + ancho + tarjetaLista::rellenoH);
     }
 
     p->setFont(opcion.font);
@@ -164,7 +158,7 @@ void DelegadoPartido::paint(QPainter *p, const QStyleOptionViewItem &opcion,
     linea.translate(0, alto + separacionLineas);
     pintaLado(p, linea, fila.visitante, normal);
     linea.translate(0, alto + separacionSubtitulo);
-    p->setPen(colorSubtitulo);
+    p->setPen(tarjetaLista::tenue);
     p->drawText(linea, Qt::AlignLeft | Qt::AlignVCenter,
                 p->fontMetrics().elidedText(modelo->subtitulo(i), Qt::ElideRight, linea.width()));
     p->restore();
@@ -172,8 +166,8 @@ void DelegadoPartido::paint(QPainter *p, const QStyleOptionViewItem &opcion,
 
 QSize DelegadoPartido::sizeHint(const QStyleOptionViewItem &opcion, const QModelIndex &) const {
     const int alto = QFontMetrics(opcion.font).height();
-    return {opcion.rect.width(),
-            2 * margenTarjetaV + 2 * rellenoV + 3 * alto + separacionLineas + separacionSubtitulo};
+    return {opcion.rect.width(), 2 * tarjetaLista::margenV + 2 * tarjetaLista::rellenoV + 3 * alto +
+                                     separacionLineas + separacionSubtitulo};
 }
 
 void DelegadoDosLineas::paint(QPainter *p, const QStyleOptionViewItem &opcion,
@@ -197,7 +191,7 @@ void DelegadoDosLineas::paint(QPainter *p, const QStyleOptionViewItem &opcion,
     p->setClipRect(opcion.rect);
     p->setFont(o.font);
     for (qsizetype i = 0; i < lineas.size(); ++i) {
-        p->setPen(i == 0 ? o.palette.color(QPalette::Text) : colorSubtitulo);
+        p->setPen(i == 0 ? o.palette.color(QPalette::Text) : tarjetaLista::tenue);
         p->drawText(QRect(texto.left(), y, texto.width(), fm.height()),
                     Qt::AlignLeft | Qt::AlignVCenter,
                     fm.elidedText(lineas[i], Qt::ElideRight, texto.width()));

@@ -10,6 +10,18 @@ class QWidget;
 // The highlight colour: own team, selector labels, chart, headings.
 inline const QColor colorResaltado{0xFF, 0xEB, 0x3B};
 
+// The cards the painted lists draw (the team page's matches, the agenda): their place in an
+// item's rectangle, the room inside them, their corners and colours.
+namespace tarjetaLista {
+inline constexpr int margenH = 8;
+inline constexpr int margenV = 3;
+inline constexpr int rellenoH = 14;
+inline constexpr int rellenoV = 8;
+inline constexpr qreal radio = 8;
+inline const QColor fondo{0x42, 0x42, 0x42};
+inline const QColor tenue{0xBD, 0xBD, 0xBD};
+} // namespace tarjetaLista
+
 // Shades 50, 100, ..., 900 of the yellow primary colour family.
 inline constexpr unsigned int tonosPrimario[] = {0xFFFFFDE7, 0xFFFFF9C4, 0xFFFFF59D, 0xFFFFF176,
                                                  0xFFFFEE58, 0xFFFFEB3B, 0xFFFDD835, 0xFFFBC02D,
