@@ -25,7 +25,9 @@ namespace almacen {
 namespace {
 
 // Raised when the layout changes; a file with a higher one was written by a newer version.
-constexpr int versionEsquema = 1;
+constexpr int versionEsquema = 2;
+// Notices older than this leave the file.
+constexpr qint64 vidaAvisoMs = qint64(60) * 24 * 60 * 60 * 1000;
 // Writes waiting in the queue go to disk together, in one transaction.
 constexpr int escriturasPorLote = 256;
 // What a row costs beyond its texts: the row's header, the index entries, page slack.
@@ -153,6 +155,8 @@ AperturaAlmacen creaEsquema(QSqlDatabase &db) {
                               "UNIQUE(direccion, peticion))")) &&
         q.exec(QStringLiteral(
             "CREATE INDEX IF NOT EXISTS respuestas_llegada ON respuestas(llegada)")) &&
+        q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS avisos("
+                              "clave TEXT PRIMARY KEY, momento INTEGER NOT NULL)")) &&
         q.exec(QStringLiteral("PRAGMA user_version = %1").arg(versionEsquema)) &&
         q.exec(QStringLiteral("COMMIT"));
     if (hecho)
@@ -365,6 +369,36 @@ std::optional<Guardada> buscaGuardada(const QString &direccion, const QString &p
     if (error.isValid())
         trataErrorAlmacen(error);
     return g;
+}
+
+void escribeAviso(const QString &clave, qint64 momento) {
+    if (!abreAlmacen())
+        return;
+    QSqlDatabase db = conexionAlmacen();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO avisos(clave, momento) VALUES(?, ?)"));
+    q.bindValue(0, textoClave(clave));
+    q.bindValue(1, momento);
+    if (!q.exec()) {
+        trataErrorAlmacen(q.lastError());
+        return;
+    }
+    QSqlQuery borra(db);
+    borra.prepare(QStringLiteral("DELETE FROM avisos WHERE momento < ?"));
+    borra.bindValue(0, momento - vidaAvisoMs);
+    if (!borra.exec())
+        trataErrorAlmacen(borra.lastError());
+}
+
+bool buscaAviso(const QSqlDatabase &db, const QString &clave, QSqlError &error) {
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT 1 FROM avisos WHERE clave = ?"));
+    q.bindValue(0, textoClave(clave));
+    if (!q.exec()) {
+        error = q.lastError();
+        return false;
+    }
+    return q.next();
 }
 
 // The store's own thread: every use of the file happens on it, in the order asked.
@@ -603,6 +637,39 @@ void guarda(const QString &direccion, const QString &cuerpo, const Guardada &res
     if (ruta().isEmpty())
         return;
     hiloAlmacen().encola({EscrituraAlmacen{direccion, cuerpo, respuesta}, {}});
+}
+
+bool avisado(const QString &clave) {
+    if (ruta().isEmpty())
+        return false;
+    if (!enHiloPrincipal()) {
+        bool hay = false;
+        hiloAlmacen().ejecuta([&] {
+            QSqlError error;
+            hay = abreAlmacen() && buscaAviso(conexionAlmacen(), clave, error);
+        });
+        return hay;
+    }
+    // A notice still waiting to be written is known to the caller, who asked for it: the
+    // watcher keeps the notices of the run in memory too.
+    QSqlDatabase lector = abreLector();
+    if (!lector.isValid())
+        return false;
+    QSqlError error;
+    const bool hay = buscaAviso(lector, clave, error);
+    lector = QSqlDatabase();
+    if (error.isValid() && esDanoAlmacen(error)) {
+        cierraLector();
+        hiloAlmacen().ejecuta([error] { trataErrorAlmacen(error); });
+    }
+    return hay;
+}
+
+void anotaAviso(const QString &clave, const QDateTime &momento) {
+    if (ruta().isEmpty())
+        return;
+    const qint64 ms = momento.toMSecsSinceEpoch();
+    hiloAlmacen().encola({std::nullopt, [clave, ms] { escribeAviso(clave, ms); }});
 }
 
 void esperaEscrituras() {

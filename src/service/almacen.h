@@ -38,6 +38,13 @@ std::optional<Guardada> lee(const QString &direccion, const QString &cuerpo);
 // cannot be written is lost; the store is a cache.
 void guarda(const QString &direccion, const QString &cuerpo, const Guardada &respuesta);
 
+// Whether the notice `clave` was given, in this run or an earlier one: what was told once is
+// never told again while the file lasts. Kept in the same file as the replies it was drawn from,
+// so that clearing the store forgets both together.
+bool avisado(const QString &clave);
+// Returns at once; written on the store's thread, in order with the replies.
+void anotaAviso(const QString &clave, const QDateTime &momento);
+
 // Returns once every write asked before it is on disk.
 void esperaEscrituras();
 

@@ -4,6 +4,7 @@
 #include "core/errores.h"
 #include "core/reloj.h"
 #include "service/almacen.h"
+#include "service/novedades.h"
 #include "service/transferencia.h"
 
 #include <QNetworkAccessManager>
@@ -193,8 +194,16 @@ QCoro::Task<Respuesta> postServer(QString direccion, QString cuerpo) {
         fallo = std::current_exception();
     }
     if (recibida && recibida->estado == 200) {
+        Novedades &novedades = Novedades::instancia();
+        // Read before the write replaces it; only for the addresses someone compares.
+        Respuesta anterior;
+        if (novedades.vigilada(direccion))
+            if (const std::optional<almacen::Guardada> guardada = almacen::lee(direccion, cuerpo))
+                anterior = respuestaGuardada(*guardada);
         almacen::guarda(direccion, cuerpo,
                         {recibida->cuerpo, recibida->cabecera("Content-Type"), recibida->llegada});
+        if (novedades.vigilada(direccion))
+            Q_EMIT novedades.llegada(direccion, cuerpo, anterior, *recibida);
         co_return *recibida;
     }
     if (!recibida || esFalloServidor(recibida->estado))

@@ -8,7 +8,7 @@ src=${1:?src folder}
 qt=${2:?Qt include folder}
 cd "$src" || exit 2
 
-declare -A niveles=([core]=0 [service]=1 [widgets]=2 [calendario]=2 [people]=3 [club]=3 [team]=3 [match]=3 [agenda]=3 [app]=4)
+declare -A niveles=([core]=0 [service]=1 [widgets]=2 [calendario]=2 [people]=3 [club]=3 [team]=3 [match]=3 [agenda]=3 [avisos]=3 [app]=4)
 
 # Files compiled into the core library, as its CMakeLists list them: "folder/file".
 declare -A nucleo=()

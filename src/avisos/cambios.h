@@ -1,0 +1,35 @@
+#pragma once
+
+#include "team/filasequipo.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+#include <QTimeZone>
+
+// What changed in a club team's list of matches between two replies: the changes a supporter
+// is told of. Pure: the lists come decoded and cleaned as the team record keeps them.
+struct CambioPartido {
+    enum class Tipo { Resultado, Horario };
+    Tipo tipo = Tipo::Resultado;
+    // The club team whose list it came in, and its name in the club's list ("Senior A").
+    QString idEquipo;
+    QString equipoClub;
+    // The match as the new list has it: opening it hands this entry over.
+    FilaPartido fila;
+    // The same change always has the same key: what was told once is never told again.
+    QString clave;
+    // "Resultado: Burnaleda CF "A" 2–1 Rival 12".
+    QString texto;
+};
+
+// A result published or changed, for any match in both lists; a day or kick-off changed, for a
+// match that was or is to be played in the seven days from the day of `ahora` in `zona`. A match
+// only in one of the lists, or without an identifier, is no change.
+QList<CambioPartido> cambiosPartidos(const QJsonArray &anteriores, const QJsonArray &nuevos,
+                                     const QString &idEquipo, const QString &equipoClub,
+                                     const QDateTime &ahora, const QTimeZone &zona);
+
+// "domingo 21 a las 12:00", "domingo 21, hora por determinar", "fecha por determinar".
+QString textoNuevaFecha(const QString &fecha);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "avisos/cambios.h"
+#include "avisos/horario.h"
+#include "service/peticion.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QTimer>
+
+#include <QCoroTask>
+
+// The match day: asks for the lists of the favourite teams that play today as `horario` says,
+// and turns every new reply to such a list, whichever load asked for it, into the changes it
+// brings. The clock and the zone are `reloj`'s; the favourites `velmor`'s.
+class Vigilante final : public QObject {
+    Q_OBJECT
+public:
+    explicit Vigilante(QObject *parent = nullptr);
+
+    // Off: no requests and no notices; the changes still go out for the pages to redraw.
+    void activa(bool activo);
+    bool activo() const { return _activo; }
+
+    // Reads the stored lists of the favourites for their kick-offs, then plans. The favourites
+    // without a stored list are asked for once, to learn their matches.
+    void empieza();
+    // Sends the requests that are due now and sets the timer for the next ones.
+    void revisa();
+
+    // What the watcher knows of the matches to watch (for tests and the timer).
+    const QList<horario::PartidoVigilado> &partidos() const { return _partidos; }
+
+Q_SIGNALS:
+    // A change of any club team's match. `avisar`: a favourite's, the switch on, and told for
+    // the first time: the notice to send.
+    void cambio(const CambioPartido &cambio, bool avisar);
+    // A request of the watcher's own ended (for tests and the desktop check).
+    void preguntado(const QString &idEquipo);
+
+private:
+    void llegada(const QString &direccion, const QString &peticion, const Respuesta &anterior,
+                 const Respuesta &nueva);
+    void anotaPartidos(const QString &idEquipo, const QJsonArray &partidos);
+    QCoro::Task<> pregunta(QString idEquipo);
+    bool yaAvisado(const QString &clave);
+
+    QString _direccion;
+    QTimer _temporizador;
+    bool _activo = true;
+    QList<horario::PartidoVigilado> _partidos;
+    QHash<QString, QDateTime> _ultimaPeticion;
+    QSet<QString> _enCurso;
+    QSet<QString> _avisados;
+};
+
+// The body of the request for a team's list, as every load sends it.
+QString peticionTrayectoria(const QString &idEquipo);

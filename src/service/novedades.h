@@ -1,0 +1,31 @@
+#pragma once
+
+#include "service/peticion.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+// Tells whoever listens of every reply with status 200 that comes from the service for an
+// address someone watches, with the stored reply it replaces. Every load's reply passes
+// through postServer, so a change is seen whichever load brings it, and only once: the next
+// reply is compared with this one.
+class Novedades final : public QObject {
+    Q_OBJECT
+public:
+    static Novedades &instancia();
+
+    // Replies to `direccion` are announced from now on.
+    void vigila(const QString &direccion);
+    bool vigilada(const QString &direccion) const { return _direcciones.contains(direccion); }
+
+Q_SIGNALS:
+    // `anterior` is the stored reply (status 0 when there was none); emitted once `nueva` is
+    // on its way to the store.
+    void llegada(const QString &direccion, const QString &peticion, const Respuesta &anterior,
+                 const Respuesta &nueva);
+
+private:
+    Novedades() = default;
+    QSet<QString> _direcciones;
+};
