@@ -1,14 +1,28 @@
 #include "app/navegacion.h"
 
+#include "agenda/agenda.h"
 #include "agenda/paginaagenda.h"
+#include "agenda/semana.h"
+#include "avisos/interruptor.h"
+#include "avisos/notificador.h"
+#include "avisos/vigilante.h"
 #include "club/paginaclub.h"
+#include "core/reloj.h"
 #include "match/paginapartido.h"
+#include "team/equipo.h"
 #include "team/paginaequipo.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QTimer>
 
-Navegacion::Navegacion() : _club(new PaginaClub) {
+Navegacion::Navegacion()
+    : _club(new PaginaClub), _vigilante(new Vigilante(this)), _notificador(new Notificador(this)) {
     _ventana.push(_club);
+    _vigilante->activa(avisos::activos());
+    connect(_club, &PaginaClub::avisosCambiados, _vigilante, &Vigilante::activa);
+    connect(_vigilante, &Vigilante::cambio, this, &Navegacion::cambioPartido);
+    connect(_notificador, &Notificador::verPartido, this, &Navegacion::verPartido);
     connect(_club, &PaginaClub::abreEquipo, this, &Navegacion::abreEquipo);
     connect(_club, &PaginaClub::abreAgenda, this, &Navegacion::abreAgenda);
     connect(_club, &PaginaClub::salir, this, [this](int codigo) {
@@ -51,4 +65,60 @@ void Navegacion::abrePartido() {
             _ventana.pop();
     });
     _ventana.push(pagina);
+}
+
+void Navegacion::verPartido(const CambioPartido &cambio) {
+    _ventana.aparece();
+    // As a tap in the team page's list: only a match with details has a page.
+    if (!cambio.fila.tieneDetalles())
+        return;
+    if (!tuEquipo)
+        tuEquipo = std::make_shared<Equipo>();
+    tuEquipo->partido = cambio.fila.entrada;
+    tuEquipo->idPartido = cambio.fila.idPartido;
+    abrePartido();
+}
+
+void Navegacion::cambioPartido(const CambioPartido &cambio, bool avisar) {
+    if (avisar)
+        _notificador->notifica(cambio);
+    // Not now: the reply that brought it is still on its way to the load that asked.
+    if (_porRedibujar.isEmpty())
+        QTimer::singleShot(0, this, &Navegacion::redibuja);
+    _porRedibujar << cambio;
+}
+
+void Navegacion::redibuja() {
+    const QList<CambioPartido> cambios = std::exchange(_porRedibujar, {});
+    const auto pulsaActualizar = [](QWidget *pagina) {
+        // The page's own refresh: it keeps its tab and scroll, and does nothing while loading.
+        if (auto *boton = pagina->findChild<QAbstractButton *>(QStringLiteral("botonActualizar")))
+            boton->click();
+    };
+    for (QWidget *pagina : _ventana.paginasAbiertas()) {
+        bool muestra = false;
+        for (const CambioPartido &c : cambios) {
+            if (auto *agenda = qobject_cast<PaginaAgenda *>(pagina)) {
+                const QDate dia = diaDeFecha(c.fila.fecha);
+                muestra = muestra || semana::contieneDia(agenda->lunes(), dia);
+            } else if (qobject_cast<PaginaEquipo *>(pagina)) {
+                muestra = muestra || (tuEquipo && tuEquipo->idEquipo == c.idEquipo);
+            } else if (qobject_cast<PaginaPartido *>(pagina)) {
+                if (tuEquipo && tuEquipo->idPartido == c.fila.idPartido) {
+                    // The page reads the score from the list's entry.
+                    tuEquipo->partido = c.fila.entrada;
+                    muestra = true;
+                }
+            }
+        }
+        // A team or match page under another page is left as it is: its refresh would replace
+        // the team record the page above reads.
+        if (!muestra ||
+            (!qobject_cast<PaginaAgenda *>(pagina) && pagina != _ventana.paginaActual()))
+            continue;
+        if (auto *agenda = qobject_cast<PaginaAgenda *>(pagina))
+            agenda->muestraSemana(agenda->lunes());
+        else
+            pulsaActualizar(pagina);
+    }
 }

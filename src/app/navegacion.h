@@ -1,11 +1,14 @@
 #pragma once
 
 #include "app/ventana.h"
+#include "avisos/cambios.h"
 
 #include <QObject>
 
+class Notificador;
 class PaginaClub;
 class PaginaEquipo;
+class Vigilante;
 
 // Owns the window and decides where each page's requests lead.
 class Navegacion final : public QObject {
@@ -15,17 +18,27 @@ public:
 
     Ventana &ventana() { return _ventana; }
     PaginaClub *paginaClub() const { return _club; }
+    Vigilante *vigilante() const { return _vigilante; }
 
 public Q_SLOTS:
     // `tuEquipo` holds the chosen match (`partido`, `idPartido`): opens the match page over the
     // current page, and closes it when it asks to go back.
     void abrePartido();
+    // The user chose "Ver partido" on a notice: the window comes to the front with the match.
+    void verPartido(const CambioPartido &cambio);
 
 private:
     void abreEquipo();
     void abreAgenda();
     PaginaEquipo *nuevaPaginaEquipo();
+    // A match changed: the pages that show it load again, once for every change that came
+    // together.
+    void cambioPartido(const CambioPartido &cambio, bool avisar);
+    void redibuja();
 
     Ventana _ventana;
     PaginaClub *_club;
+    Vigilante *_vigilante;
+    Notificador *_notificador;
+    QList<CambioPartido> _porRedibujar;
 };

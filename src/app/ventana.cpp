@@ -41,6 +41,22 @@ void Ventana::pop() {
 QWidget *Ventana::paginaActual() const {
     return _pila->currentWidget();
 }
+QList<QWidget *> Ventana::paginasAbiertas() const {
+    QList<QWidget *> r;
+    for (int i = 0; i < _pila->count(); ++i)
+        r << _pila->widget(i);
+    return r;
+}
+
+void Ventana::aparece() {
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
 int Ventana::paginas() const {
     return _pila->count();
 }

@@ -16,6 +16,10 @@ public:
     void pop();
 
     QWidget *paginaActual() const;
+    // Every page of the stack, the home page first.
+    QList<QWidget *> paginasAbiertas() const;
+    // Brings the window to the front, as a notice the user chose asks.
+    void aparece();
     int paginas() const;
 
 protected:

@@ -32,8 +32,10 @@ Notificador::Notificador(const QDBusConnection &bus, QObject *parent) : QObject(
 }
 
 void Notificador::notifica(const CambioPartido &cambio) {
-    if (!_bus.isConnected())
+    if (!_bus.isConnected()) {
+        Q_EMIT enviada(false);
         return;
+    }
     QDBusMessage llamada =
         QDBusMessage::createMethodCall(servicio, ruta, interfaz, QStringLiteral("Notify"));
     const QVariantMap pistas{{QStringLiteral("desktop-entry"), ajustes::idAplicacion()}};
@@ -50,6 +52,7 @@ void Notificador::notifica(const CambioPartido &cambio) {
                 if (!respuesta.isError())
                     _abiertas.insert(respuesta.value(), cambio);
                 w->deleteLater();
+                Q_EMIT enviada(!respuesta.isError());
             });
 }
 

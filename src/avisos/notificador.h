@@ -20,6 +20,8 @@ public:
 Q_SIGNALS:
     // The user chose "Ver partido" on the notice of `cambio`.
     void verPartido(const CambioPartido &cambio);
+    // The notification service answered, or the call failed or timed out (`mostrada` false).
+    void enviada(bool mostrada);
 
 private Q_SLOTS:
     void accionInvocada(uint id, const QString &accion);

@@ -58,8 +58,11 @@ void Vigilante::activa(bool activo) {
         _temporizador.stop();
 }
 
-void Vigilante::empieza() {
+void Vigilante::conoce() {
     for (const QString &id : std::as_const(velmor.favoritos)) {
+        if (_conocidos.contains(id))
+            continue;
+        _conocidos.insert(id);
         const std::optional<almacen::Guardada> g =
             almacen::lee(_direccion, peticionTrayectoria(id));
         if (g) {
@@ -68,16 +71,16 @@ void Vigilante::empieza() {
             r.cabeceras.append({QByteArrayLiteral("Content-Type"), g->contentType});
             r.cuerpo = g->cuerpo;
             anotaPartidos(id, partidosDe(r));
-        } else if (_activo && !_enCurso.contains(id)) {
+        } else if (!_enCurso.contains(id)) {
             pregunta(id);
         }
     }
-    revisa();
 }
 
 void Vigilante::revisa() {
     if (!_activo)
         return;
+    conoce();
     const QDateTime ahora = reloj::ahora();
     const horario::Plan plan =
         horario::planifica(_partidos, velmor.favoritos, _ultimaPeticion, ahora, reloj::zona());

@@ -23,10 +23,9 @@ public:
     void activa(bool activo);
     bool activo() const { return _activo; }
 
-    // Reads the stored lists of the favourites for their kick-offs, then plans. The favourites
-    // without a stored list are asked for once, to learn their matches.
-    void empieza();
-    // Sends the requests that are due now and sets the timer for the next ones.
+    // Sends the requests that are due now and sets the timer for the next ones. A favourite seen
+    // for the first time is read from its stored list, or asked for once when there is none, to
+    // learn its matches.
     void revisa();
 
     // What the watcher knows of the matches to watch (for tests and the timer).
@@ -45,6 +44,7 @@ private:
     void anotaPartidos(const QString &idEquipo, const QJsonArray &partidos);
     QCoro::Task<> pregunta(QString idEquipo);
     bool yaAvisado(const QString &clave);
+    void conoce();
 
     QString _direccion;
     QTimer _temporizador;
@@ -53,6 +53,7 @@ private:
     QHash<QString, QDateTime> _ultimaPeticion;
     QSet<QString> _enCurso;
     QSet<QString> _avisados;
+    QSet<QString> _conocidos;
 };
 
 // The body of the request for a team's list, as every load sends it.

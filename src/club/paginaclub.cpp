@@ -1,5 +1,6 @@
 #include "club/paginaclub.h"
 
+#include "avisos/interruptor.h"
 #include "club/club.h"
 #include "club/estrella.h"
 #include "core/errores.h"
@@ -12,6 +13,7 @@
 #include "widgets/tema.h"
 #include "widgets/vistafutura.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -150,6 +152,7 @@ QWidget *PaginaClub::creaLista() {
         columna->addWidget(entrada);
     };
     columna->addWidget(creaTarjetaAgenda());
+    columna->addWidget(creaInterruptorAvisos());
     if (!velmor.favoritos.isEmpty()) {
         columna->addWidget(encabezado(QStringLiteral("Mis Favoritos"), contenido));
         for (const QString &id : std::as_const(velmor.favoritos))
@@ -180,6 +183,20 @@ QWidget *PaginaClub::creaTarjetaAgenda() {
     fila->addWidget(texto, 1);
     connect(tarjeta, &TarjetaPulsable::pulsada, this, &PaginaClub::abreAgenda);
     return tarjeta;
+}
+
+QWidget *PaginaClub::creaInterruptorAvisos() {
+    auto *interruptor = new QCheckBox(QStringLiteral("Avisos de mis favoritos"));
+    interruptor->setObjectName(QStringLiteral("interruptorAvisos"));
+    interruptor->setAccessibleName(interruptor->text());
+    interruptor->setToolTip(QStringLiteral(
+        "Resultados y cambios de horario de tus equipos favoritos, el día del partido"));
+    interruptor->setChecked(avisos::activos());
+    connect(interruptor, &QCheckBox::toggled, this, [this](bool activos) {
+        avisos::fijaActivos(activos);
+        Q_EMIT avisosCambiados(activos);
+    });
+    return interruptor;
 }
 
 QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &idEquipo) {

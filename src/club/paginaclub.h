@@ -26,6 +26,8 @@ Q_SIGNALS:
     void abreEquipo();
     // The user asked for the week's agenda of the club's teams.
     void abreAgenda();
+    // The user turned the switch "Avisos de mis favoritos" on or off (already stored).
+    void avisosCambiados(bool activos);
     // The user confirmed the error card.
     void salir(int codigo);
 
@@ -38,6 +40,7 @@ private:
     void muestraClub();
     QWidget *creaLista();
     QWidget *creaTarjetaAgenda();
+    QWidget *creaInterruptorAvisos();
     QWidget *creaTarjetaError();
     void abreCompeticion(const QString &idEquipo, const QJsonObject &competicion);
     void cambiaFavorito(const QString &idEquipo);

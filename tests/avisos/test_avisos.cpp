@@ -1,0 +1,378 @@
+#include "app/navegacion.h"
+#include "avisos/notificador.h"
+#include "avisos/vigilante.h"
+#include "club/club.h"
+#include "core/preferencias.h"
+#include "core/reloj.h"
+#include "espera.h"
+#include "match/paginapartido.h"
+#include "service/almacen.h"
+#include "service/peticion.h"
+#include "servidorprueba.h"
+#include "team/equipo.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+
+#include <memory>
+
+// The notification service of the desktop, as far as the app uses it: records every Notify.
+class ServidorNotificaciones final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct Llamada {
+        QString aplicacion;
+        QString icono;
+        QString resumen;
+        QStringList acciones;
+        QVariantMap pistas;
+    };
+    QList<Llamada> llamadas;
+
+public Q_SLOTS:
+    uint Notify(const QString &aplicacion, uint, const QString &icono, const QString &resumen,
+                const QString &, const QStringList &acciones, const QVariantMap &pistas, int) {
+        llamadas << Llamada{aplicacion, icono, resumen, acciones, pistas};
+        return uint(100 + llamadas.size());
+    }
+    QStringList GetCapabilities() { return {u"actions"_qs, u"body"_qs}; }
+    void CloseNotification(uint) {}
+
+Q_SIGNALS:
+    void ActionInvoked(uint id, const QString &accion);
+    void NotificationClosed(uint id, uint razon);
+};
+
+namespace {
+
+const QTimeZone madrid("Europe/Madrid");
+const QString nombreServicio = u"org.freedesktop.Notifications"_qs;
+const QString conexionServidor = u"servidor-avisos"_qs;
+
+// Thursday 17 December 2026, in Madrid.
+QDateTime a(int h, int min) {
+    return QDateTime(QDate(2026, 12, 17), QTime(h, min), madrid);
+}
+
+QJsonObject partido(const QString &id, const QString &fecha, const QString &propio,
+                    const QString &resultadoLocal = u"-1"_qs,
+                    const QString &resultadoVisitante = u"-1"_qs) {
+    return {{u"id_partido"_qs, id},
+            {u"jornada"_qs, u"14"_qs},
+            {u"fecha"_qs, fecha},
+            {u"nombre_competicion"_qs, u"Primera Regional"_qs},
+            {u"id_local"_qs, propio},
+            {u"nombre_local"_qs, u"Burnaleda CF \"A\""_qs},
+            {u"resultado_local"_qs, resultadoLocal},
+            {u"id_visitante"_qs, u"12"_qs},
+            {u"nombre_visitante"_qs, u"Rival 12"_qs},
+            {u"resultado_visitante"_qs, resultadoVisitante}};
+}
+
+} // namespace
+
+class TestAvisos final : public QObject {
+    Q_OBJECT
+
+    QProcess _bus;
+    QString _direccionBus;
+    ServidorNotificaciones _notificaciones;
+    std::unique_ptr<QTemporaryDir> _dir;
+    std::unique_ptr<ServidorPrueba> _servidor;
+    // Each team's list of matches, as the service answers it now.
+    QHash<QString, QJsonArray> _listas;
+
+    QDBusConnection servidorBus() { return QDBusConnection(conexionServidor); }
+
+    void ponLista(const QString &equipo, const QList<QJsonObject> &partidos) {
+        QJsonArray a;
+        for (const QJsonObject &p : partidos)
+            a.append(p);
+        _listas.insert(equipo, a);
+    }
+
+    // A load of the team's list, as the agenda or the team page sends it.
+    void cargaLista(const QString &equipo) {
+        const auto r = espera(postEndpoint(u"teamTrajectory", peticionTrayectoria(equipo)));
+        QVERIFY2(r.ok(), qPrintable(r.error));
+    }
+
+    // The pending list of team 10: today at 17:00, and Sunday 20 at 12:00.
+    QList<QJsonObject> listaPendiente(const QString &equipo = u"10"_qs) {
+        return {partido(u"7"_qs, u"2026-12-17 17:00:00"_qs, equipo),
+                partido(u"8"_qs, u"2026-12-20 12:00:00"_qs, equipo)};
+    }
+    QList<QJsonObject> listaJugada(const QString &equipo = u"10"_qs) {
+        return {partido(u"7"_qs, u"2026-12-17 17:00:00"_qs, equipo, u"2"_qs, u"1"_qs),
+                partido(u"8"_qs, u"2026-12-20 12:00:00"_qs, equipo)};
+    }
+
+    int peticionesDe(const QString &equipo) {
+        int n = 0;
+        for (const PeticionRecibida &p : _servidor->peticiones())
+            n += p.ruta.endsWith("/teamTrajectory") &&
+                 p.cuerpo == peticionTrayectoria(equipo).toUtf8();
+        return n;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(madrid.isValid());
+        // A session bus of the test's own: the desktop's is never touched.
+        _bus.start(u"dbus-daemon"_qs, {u"--session"_qs, u"--print-address=1"_qs, u"--nofork"_qs});
+        QVERIFY2(_bus.waitForStarted(5000), "dbus-daemon (package dbus) is needed");
+        QVERIFY(esperaHasta([this] { return _bus.canReadLine(); }, 5000));
+        _direccionBus = QString::fromUtf8(_bus.readLine()).trimmed();
+        QVERIFY(!_direccionBus.isEmpty());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", _direccionBus.toUtf8());
+        QVERIFY(QDBusConnection::sessionBus().isConnected());
+
+        QDBusConnection servidor = QDBusConnection::connectToBus(_direccionBus, conexionServidor);
+        QVERIFY(servidor.isConnected());
+        QVERIFY(servidor.registerObject(u"/org/freedesktop/Notifications"_qs, &_notificaciones,
+                                        QDBusConnection::ExportAllSlots |
+                                            QDBusConnection::ExportAllSignals));
+        QVERIFY(servidor.registerService(nombreServicio));
+        fijaTiempoMaximoMs(5000);
+    }
+
+    void cleanupTestCase() {
+        QDBusConnection::disconnectFromBus(conexionServidor);
+        _bus.terminate();
+        _bus.waitForFinished(5000);
+        almacen::fijaRuta({});
+        reloj::fija({});
+    }
+
+    void init() {
+        _dir = std::make_unique<QTemporaryDir>();
+        almacen::fijaRuta(_dir->filePath(u"respuestas.sqlite"_qs));
+        preferencias::fijaRuta(_dir->filePath(u"preferencias.ini"_qs));
+        reloj::fija(a(18, 0), madrid);
+        _notificaciones.llamadas.clear();
+        _listas.clear();
+        _servidor = std::make_unique<ServidorPrueba>();
+        _servidor->responde([this](const PeticionRecibida &p) {
+            const QString equipo =
+                QUrlQuery(QString::fromUtf8(p.cuerpo)).queryItemValue(u"param_id_equipo"_qs);
+            if (!p.ruta.endsWith("/teamTrajectory") || !_listas.contains(equipo))
+                return Guion::estadoHttp(404);
+            return Guion::json(QJsonDocument(QJsonObject{{u"datos"_qs, _listas.value(equipo)}})
+                                   .toJson(QJsonDocument::Compact));
+        });
+        fijaDireccionDatos(_servidor->url(u"/federacion"_qs));
+        fijaDireccionClub(_servidor->url(u"/velmor/velmor.php"_qs));
+        velmor.equipos =
+            QJsonArray{QJsonObject{{u"id_equipo"_qs, u"10"_qs}, {u"nombre"_qs, u"Senior A"_qs}},
+                       QJsonObject{{u"id_equipo"_qs, u"30"_qs}, {u"nombre"_qs, u"Juvenil B"_qs}}};
+        velmor.favoritos = QStringList{u"10"_qs};
+        if (!servidorBus().interface()->isServiceRegistered(nombreServicio))
+            QVERIFY(servidorBus().registerService(nombreServicio));
+    }
+
+    void cleanup() {
+        almacen::esperaEscrituras();
+        _servidor.reset();
+    }
+
+    // The watcher's own requests: the first learns the day's matches, the next finds the result.
+    void resultadoPublicado_unAvisoUnaVez() {
+        Vigilante vigilante;
+        Notificador notificador;
+        connect(&vigilante, &Vigilante::cambio, &notificador,
+                [&](const CambioPartido &c, bool avisar) {
+                    if (avisar)
+                        notificador.notifica(c);
+                });
+        QSignalSpy preguntas(&vigilante, &Vigilante::preguntado);
+        ponLista(u"10"_qs, listaPendiente());
+        vigilante.revisa();
+        QVERIFY(esperaHasta([&] { return preguntas.size() == 1; }));
+        QCOMPARE(vigilante.partidos().size(), 1);
+
+        // Four minutes on: not yet.
+        reloj::fija(a(18, 4), madrid);
+        vigilante.revisa();
+        QCOMPARE(peticionesDe(u"10"_qs), 1);
+
+        reloj::fija(a(18, 5), madrid);
+        ponLista(u"10"_qs, listaJugada());
+        vigilante.revisa();
+        QVERIFY(esperaHasta([&] { return _notificaciones.llamadas.size() == 1; }));
+        const ServidorNotificaciones::Llamada &n = _notificaciones.llamadas.first();
+        QCOMPARE(n.resumen, u"Resultado: Burnaleda CF \"A\" 2\u20131 Rival 12"_qs);
+        QCOMPARE(n.aplicacion, u"Burnaleda CF"_qs);
+        QCOMPARE(n.icono, u"es.burnaleda.Burnaleda"_qs);
+        QCOMPARE(n.acciones, (QStringList{u"default"_qs, u"Ver partido"_qs}));
+        QCOMPARE(n.pistas.value(u"desktop-entry"_qs).toString(), u"es.burnaleda.Burnaleda"_qs);
+
+        // Once more after the result, with the same reply: no second notice, and no more
+        // requests afterwards.
+        reloj::fija(a(18, 10), madrid);
+        vigilante.revisa();
+        QVERIFY(esperaHasta([&] { return preguntas.size() == 3; }));
+        QCOMPARE(peticionesDe(u"10"_qs), 3);
+        reloj::fija(a(18, 30), madrid);
+        vigilante.revisa();
+        QTest::qWait(50);
+        QCOMPARE(peticionesDe(u"10"_qs), 3);
+        QCOMPARE(_notificaciones.llamadas.size(), 1);
+    }
+
+    // The notice is kept with the store: a run that starts from the older stored reply (the
+    // new one lost in a crash) tells nothing again.
+    void mismoCambio_trasReiniciar_ningunAviso() {
+        ponLista(u"10"_qs, listaPendiente());
+        {
+            Vigilante vigilante;
+            Notificador notificador;
+            connect(&vigilante, &Vigilante::cambio, &notificador,
+                    [&](const CambioPartido &c, bool avisar) {
+                        if (avisar)
+                            notificador.notifica(c);
+                    });
+            cargaLista(u"10"_qs);
+            ponLista(u"10"_qs, listaJugada());
+            cargaLista(u"10"_qs);
+            QVERIFY(esperaHasta([&] { return _notificaciones.llamadas.size() == 1; }));
+        }
+        const QString direccion = direccionEndpoint(u"teamTrajectory");
+        const std::optional<almacen::Guardada> jugada =
+            almacen::lee(direccion, peticionTrayectoria(u"10"_qs));
+        QVERIFY(jugada);
+        almacen::Guardada pendiente = *jugada;
+        pendiente.cuerpo = QJsonDocument(QJsonObject{{u"datos"_qs, _listas.value(u"10"_qs)}})
+                               .toJson(QJsonDocument::Compact)
+                               .replace("\"2\"", "\"-1\"")
+                               .replace("\"1\"", "\"-1\"");
+        almacen::guarda(direccion, peticionTrayectoria(u"10"_qs), pendiente);
+        almacen::esperaEscrituras();
+        // The same file opened again, as by a new run.
+        almacen::fijaRuta(_dir->filePath(u"respuestas.sqlite"_qs));
+
+        Vigilante vigilante;
+        Notificador notificador;
+        QSignalSpy cambios(&vigilante, &Vigilante::cambio);
+        connect(&vigilante, &Vigilante::cambio, &notificador,
+                [&](const CambioPartido &c, bool avisar) {
+                    if (avisar)
+                        notificador.notifica(c);
+                });
+        cargaLista(u"10"_qs);
+        QCOMPARE(cambios.size(), 1);
+        QCOMPARE(cambios.first().at(1).toBool(), false);
+        QTest::qWait(100);
+        QCOMPARE(_notificaciones.llamadas.size(), 1);
+    }
+
+    // Whatever load brings it; only a favourite's, and only with the switch on.
+    void cambioDeHorario_data() {
+        QTest::addColumn<QString>("equipo");
+        QTest::addColumn<bool>("activo");
+        QTest::addColumn<int>("avisos");
+        QTest::newRow("favorito") << u"10"_qs << true << 1;
+        QTest::newRow("no favorito") << u"30"_qs << true << 0;
+        QTest::newRow("interruptor apagado") << u"10"_qs << false << 0;
+    }
+
+    void cambioDeHorario() {
+        QFETCH(QString, equipo);
+        QFETCH(bool, activo);
+        QFETCH(int, avisos);
+
+        Vigilante vigilante;
+        vigilante.activa(activo);
+        Notificador notificador;
+        QSignalSpy enviadas(&notificador, &Notificador::enviada);
+        QSignalSpy cambios(&vigilante, &Vigilante::cambio);
+        connect(&vigilante, &Vigilante::cambio, &notificador,
+                [&](const CambioPartido &c, bool avisar) {
+                    if (avisar)
+                        notificador.notifica(c);
+                });
+        ponLista(equipo, listaPendiente(equipo));
+        cargaLista(equipo);
+        ponLista(equipo, {partido(u"7"_qs, u"2026-12-17 17:00:00"_qs, equipo),
+                          partido(u"8"_qs, u"2026-12-20 18:00:00"_qs, equipo)});
+        cargaLista(equipo);
+        // The pages redraw whoever the team is.
+        QCOMPARE(cambios.size(), 1);
+        QVERIFY(esperaHasta([&] { return enviadas.size() == avisos; }));
+        QTest::qWait(100);
+        QCOMPARE(_notificaciones.llamadas.size(), avisos);
+        if (avisos)
+            QCOMPARE(_notificaciones.llamadas.first().resumen,
+                     u"Cambio de horario: Senior A \u2013 Rival 12, ahora el domingo 20 a las "
+                     u"18:00"_qs);
+    }
+
+    void sinServicioDeNotificaciones_nadaFalla() {
+        QVERIFY(servidorBus().unregisterService(nombreServicio));
+        Vigilante vigilante;
+        Notificador notificador;
+        QSignalSpy enviadas(&notificador, &Notificador::enviada);
+        connect(&vigilante, &Vigilante::cambio, &notificador,
+                [&](const CambioPartido &c, bool avisar) {
+                    if (avisar)
+                        notificador.notifica(c);
+                });
+        ponLista(u"10"_qs, listaPendiente());
+        cargaLista(u"10"_qs);
+        ponLista(u"10"_qs, listaJugada());
+        QElapsedTimer reloj;
+        reloj.start();
+        cargaLista(u"10"_qs);
+        QVERIFY(esperaHasta([&] { return enviadas.size() == 1; }, 3000));
+        QCOMPARE(enviadas.first().first().toBool(), false);
+        QVERIFY(reloj.elapsed() < 2000);
+        QVERIFY(_notificaciones.llamadas.isEmpty());
+    }
+
+    void sinBus_nadaFalla() {
+        Notificador notificador(QDBusConnection(u"ninguna"_qs));
+        QSignalSpy enviadas(&notificador, &Notificador::enviada);
+        CambioPartido c;
+        c.texto = u"Resultado"_qs;
+        notificador.notifica(c);
+        QCOMPARE(enviadas.size(), 1);
+        QCOMPARE(enviadas.first().first().toBool(), false);
+    }
+
+    // The app: "Ver partido" on the notice brings the window up with the match's page.
+    void verPartido_abreElPartido() {
+        Navegacion navegacion;
+        ponLista(u"10"_qs, listaPendiente());
+        cargaLista(u"10"_qs);
+        ponLista(u"10"_qs, listaJugada());
+        cargaLista(u"10"_qs);
+        QVERIFY(esperaHasta([&] { return _notificaciones.llamadas.size() == 1; }));
+        // The reply to Notify must reach the app before the action does.
+        QTest::qWait(100);
+        QVERIFY(!qobject_cast<PaginaPartido *>(navegacion.ventana().paginaActual()));
+        Q_EMIT _notificaciones.ActionInvoked(101, u"default"_qs);
+        QVERIFY(esperaHasta(
+            [&] { return qobject_cast<PaginaPartido *>(navegacion.ventana().paginaActual()); }));
+        QVERIFY(navegacion.ventana().isVisible());
+        QCOMPARE(tuEquipo->idPartido, u"7"_qs);
+    }
+
+    // An action on a notice of another app, or another action, opens nothing.
+    void otraAccion_nadaSeAbre() {
+        Navegacion navegacion;
+        Q_EMIT _notificaciones.ActionInvoked(999, u"default"_qs);
+        QTest::qWait(100);
+        QVERIFY(!qobject_cast<PaginaPartido *>(navegacion.ventana().paginaActual()));
+    }
+};
+
+QTEST_MAIN(TestAvisos)
+#include "test_avisos.moc"
