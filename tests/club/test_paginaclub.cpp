@@ -11,6 +11,7 @@
 #include "widgets/vistafutura.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,6 +51,8 @@ private Q_SLOTS:
     void teamWithoutTextId_showsNoStarAndOpensNothing();
     void serviceTexts_showUnchanged_data();
     void serviceTexts_showUnchanged();
+    void noticesSwitch_storedAndToggledByKey_keepsFavourites_data();
+    void noticesSwitch_storedAndToggledByKey_keepsFavourites();
 
 private:
     void abre(const Guion &g);
@@ -362,6 +365,45 @@ void TestPaginaClub::teamWithoutTextId_showsNoStarAndOpensNothing() {
     QCOMPARE(abre.size(), 0);
     QCOMPARE(velmor.idEquipo, QString());
     QCOMPARE(velmor.favoritos, QStringList{"10"});
+}
+
+// A preferences file from before the switch has no value for it: on.
+void TestPaginaClub::noticesSwitch_storedAndToggledByKey_keepsFavourites_data() {
+    QTest::addColumn<QString>("guardado");
+    QTest::addColumn<bool>("marcado");
+    QTest::newRow("sin valor") << QString() << true;
+    QTest::newRow("apagado") << u"no"_qs << false;
+    QTest::newRow("encendido") << u"si"_qs << true;
+}
+
+void TestPaginaClub::noticesSwitch_storedAndToggledByKey_keepsFavourites() {
+    QFETCH(QString, guardado);
+    QFETCH(bool, marcado);
+    preferencias::escribe(velmor.claveFavoritos(), QStringList{"12", "10"});
+    if (!guardado.isNull())
+        preferencias::escribe(u"avisosFavoritos"_qs, guardado);
+    abre(Guion::json(equiposJson));
+    QSignalSpy cambiados(_pagina.get(), &PaginaClub::avisosCambiados);
+
+    auto *interruptor = _pagina->findChild<QCheckBox *>(QStringLiteral("interruptorAvisos"));
+    QVERIFY(interruptor);
+    QCOMPARE(interruptor->text(), u"Avisos de mis favoritos"_qs);
+    QCOMPARE(interruptor->accessibleName(), u"Avisos de mis favoritos"_qs);
+    QVERIFY(interruptor->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(interruptor->isChecked(), marcado);
+
+    interruptor->setFocus();
+    QTest::keyClick(interruptor, Qt::Key_Space);
+    QCOMPARE(cambiados.size(), 1);
+    QCOMPARE(cambiados.first().first().toBool(), !marcado);
+    // Read back from the file: the write waited for, the favourites as they were.
+    QCOMPARE(preferencias::texto(u"avisosFavoritos"_qs), marcado ? u"no"_qs : u"si"_qs);
+    QCOMPARE(preferencias::lista(velmor.claveFavoritos()), (QStringList{"12", "10"}));
+    // A rebuild of the list (a star) keeps the switch as set.
+    auto *estrella = equipos()[0]->findChild<QToolButton *>(QStringLiteral("estrella"));
+    estrella->click();
+    QTRY_COMPARE(_pagina->findChild<QCheckBox *>(QStringLiteral("interruptorAvisos"))->isChecked(),
+                 !marcado);
 }
 
 void TestPaginaClub::serviceTexts_showUnchanged_data() {
