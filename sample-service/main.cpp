@@ -1,6 +1,7 @@
 // burnaleda-sample-service: the club script and the competition data service, played on
 // 127.0.0.1 from a generated season, for running the app and for benchmarks and fault tests.
 #include "destacados.h"
+#include "directo.h"
 #include "fallos.h"
 #include "generador.h"
 #include "servidor.h"
@@ -42,7 +43,17 @@ int main(int argc, char *argv[]) {
                                  u"The day the season stands at, AAAA-MM-DD: matches up to it are "
                                  "played, the calendar laid out around it (default 2025-02-13)."_s,
                                  u"AAAA-MM-DD"_s);
-    cli.addOptions({puerto, retraso, fallo, registro, resumen, hoy});
+    const QCommandLineOption hora(
+        u"hora"_s,
+        u"The time of day, HH:MM, the season's day starts at: its finished matches publish their "
+        "results from then on, and a match of the coming week moves its kick-off (default: the "
+        "wall clock's time)."_s,
+        u"HH:MM"_s);
+    const QCommandLineOption rapido(u"reloj-rapido"_s,
+                                    u"The season's day runs N times as fast as the wall clock "
+                                    "(default 1)."_s,
+                                    u"N"_s, u"1"_s);
+    cli.addOptions({puerto, retraso, fallo, registro, resumen, hoy, hora, rapido});
     cli.process(app);
 
     const auto falla = [](const QString &mensaje) {
@@ -57,6 +68,16 @@ int main(int argc, char *argv[]) {
     if (!ok || ms < 0)
         return falla(u"--delay-ms must be a whole number of milliseconds"_s);
 
+    QTime horaInicio = QTime::currentTime();
+    if (cli.isSet(hora)) {
+        horaInicio = QTime::fromString(cli.value(hora), u"HH:mm"_s);
+        if (!horaInicio.isValid())
+            return falla(u"--hora must be a time HH:MM"_s);
+    }
+    const double velocidad = cli.value(rapido).toDouble(&ok);
+    if (!ok || !(velocidad >= 1) || velocidad > 100000)
+        return falla(u"--reloj-rapido must be a number from 1 to 100000"_s);
+
     QDate dia;
     if (cli.isSet(hoy)) {
         dia = QDate::fromString(cli.value(hoy), Qt::ISODate);
@@ -64,12 +85,27 @@ int main(int argc, char *argv[]) {
             return falla(u"--hoy must be a date AAAA-MM-DD"_s);
     }
     muestra::Temporada temporada = muestra::generaTemporada(muestra::semillaPorDefecto, dia);
+    const QDateTime inicio(temporada.hoy, horaInicio);
     if (cli.isSet(resumen)) {
-        std::fputs(qPrintable(muestra::resumen(temporada)), stdout);
+        QString texto = muestra::resumen(temporada);
+        const muestra::Directo directo(temporada, inicio, velocidad);
+        texto +=
+            u"\nThe day as it goes by, from "_s + inicio.toString(u"yyyy-MM-dd HH:mm"_s) + u":\n"_s;
+        for (const auto &p : directo.publicaciones())
+            texto += u"  result of match "_s + p.partido + u" at "_s +
+                     p.momento.toString(u"HH:mm"_s) + u'\n';
+        if (const muestra::Partido *m = temporada.partido(directo.partidoMovido()))
+            texto += u"  match "_s + m->id + u" ("_s + m->local + u" v "_s + m->visitante +
+                     u") on "_s + m->fecha.toString(Qt::ISODate) + u" moves from "_s +
+                     m->hora.toString(u"HH:mm"_s) + u" to "_s +
+                     directo.horaNueva().toString(u"HH:mm"_s) + u" at "_s +
+                     directo.momentoCambio().toString(u"HH:mm"_s) + u'\n';
+        std::fputs(qPrintable(texto), stdout);
         return 0;
     }
 
     muestra::ServidorMuestra servidor(std::move(temporada));
+    servidor.enDirecto(inicio, velocidad);
     servidor.setRetrasoMs(ms);
     servidor.setRegistro(cli.isSet(registro));
     for (const QString &texto : cli.values(fallo)) {

@@ -26,7 +26,7 @@ void escribe(QHttpServerResponder &responder, const Respuesta &r) {
 } // namespace
 
 ServidorMuestra::ServidorMuestra(Temporada temporada, QObject *parent)
-    : QObject(parent), _temporada(std::make_unique<const Temporada>(std::move(temporada))),
+    : QObject(parent), _temporada(std::make_unique<Temporada>(std::move(temporada))),
       _servicio(*_temporada) {
     rutas();
 }
@@ -37,6 +37,10 @@ quint16 ServidorMuestra::escucha(quint16 puerto) {
     _puerto = _http.listen(QHostAddress::LocalHost, puerto);
     _servicio.setBase(base());
     return _puerto;
+}
+
+void ServidorMuestra::enDirecto(const QDateTime &inicio, double velocidad) {
+    _directo = std::make_unique<Directo>(*_temporada, inicio, velocidad);
 }
 
 QString ServidorMuestra::base() const {
@@ -56,6 +60,8 @@ void ServidorMuestra::rutas() {
                 [this](const QString &endpoint, const QHttpServerRequest &peticion,
                        QHttpServerResponder &&responder) {
                     const Formulario form = Formulario::lee(peticion.body());
+                    if (_directo)
+                        _directo->aplica();
                     responde(endpoint, peticion, form, _servicio.federacion(endpoint, form),
                              std::move(responder));
                 });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "directo.h"
 #include "fallos.h"
 #include "servicio.h"
 #include "temporada.h"
@@ -42,13 +43,19 @@ public:
 
     const Temporada &temporada() const { return *_temporada; }
 
+    // From now on the day goes by on a clock that starts at `inicio` (a moment of the season's
+    // day) and runs `velocidad` times as fast as the wall clock: see Directo.
+    void enDirecto(const QDateTime &inicio, double velocidad);
+    const Directo *directo() const { return _directo.get(); }
+
 private:
     void rutas();
     void responde(const QString &destino, const QHttpServerRequest &peticion,
                   const Formulario &form, Respuesta respuesta, QHttpServerResponder &&responder);
     void control(const QHttpServerRequest &peticion, QHttpServerResponder &&responder);
 
-    std::unique_ptr<const Temporada> _temporada;
+    std::unique_ptr<Temporada> _temporada;
+    std::unique_ptr<Directo> _directo;
     Servicio _servicio;
     QHttpServer _http;
     quint16 _puerto = 0;
