@@ -52,8 +52,9 @@ Vigilante::Vigilante(QObject *parent)
 
 void Vigilante::activa(bool activo) {
     _activo = activo;
+    // The first look once the home page has had time to load the favourites.
     if (_activo)
-        revisa();
+        _temporizador.start(revisionMaximaMs);
     else
         _temporizador.stop();
 }

@@ -19,7 +19,8 @@ class Vigilante final : public QObject {
 public:
     explicit Vigilante(QObject *parent = nullptr);
 
-    // Off: no requests and no notices; the changes still go out for the pages to redraw.
+    // Off: no requests and no notices; the changes still go out for the pages to redraw. On:
+    // the first look within a minute. On by default, with no look until revisa() or activa().
     void activa(bool activo);
     bool activo() const { return _activo; }
 

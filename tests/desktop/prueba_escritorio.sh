@@ -40,3 +40,44 @@ xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session -- bash -c '
     wait $app 2>/dev/null
     exit $resultado
 ' _ "$prefijo" "$aqui"
+
+# Match day: the service's day runs 30 times as fast, so that a club match of the coming week
+# moves its kick-off 20 seconds after it starts; every club team is a favourite. The agenda,
+# loaded before and after the move, brings the change, and the app's notice must cross the bus.
+kill "$svc" 2>/dev/null || true
+wait "$svc" 2>/dev/null || true
+"$servicio" --port "$puerto" --hoy "$(date +%F)" --hora 09:00 --reloj-rapido 30 &
+svc=$!
+for _ in $(seq 1 100); do
+    (exec 3<>/dev/tcp/127.0.0.1/"$puerto") 2>/dev/null && break
+    sleep 0.1
+done
+cambio=$(($(date +%s) + 20))
+export XDG_CONFIG_HOME="$prefijo/config-avisos" XDG_CACHE_HOME="$prefijo/cache-avisos"
+mkdir -p "$XDG_CONFIG_HOME/burnaleda/burnaleda"
+favoritos=$(/usr/bin/python3 -c '
+import json, sys, urllib.request
+equipos = json.load(urllib.request.urlopen(sys.argv[1]))
+print(", ".join(e["id_equipo"] for e in equipos))' "http://127.0.0.1:$puerto/velmor/velmor.php?club=1057")
+printf '[General]\nfavoritos1057=%s\n' "$favoritos" >"$XDG_CONFIG_HOME/burnaleda/burnaleda/preferencias.ini"
+monitor="$prefijo/notificaciones.txt"
+xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session -- bash -c '
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
+    dbus-monitor --session "type=method_call,interface=org.freedesktop.Notifications,member=Notify" >"$3" 2>&1 &
+    mon=$!
+    "$1/bin/burnaleda" &
+    app=$!
+    /usr/bin/python3 "$2/avisos_atspi.py" "$4"
+    resultado=$?
+    for _ in $(seq 1 100); do
+        grep -q "Cambio de horario" "$3" && break
+        sleep 0.2
+    done
+    kill $app $mon 2>/dev/null
+    wait $app 2>/dev/null
+    exit $resultado
+' _ "$prefijo" "$aqui" "$monitor" "$cambio"
+grep -A12 "member=Notify" "$monitor" | grep -E '^ *string "(Burnaleda CF|Resultado|Cambio)' || true
+grep -q '"Cambio de horario: ' "$monitor" || { echo "ninguna notificación del cambio de horario"; exit 1; }
+grep -q '"desktop-entry"' "$monitor" && grep -q "\"$id\"" "$monitor"
+echo "notificación del cambio de horario enviada por el bus de sesión"
