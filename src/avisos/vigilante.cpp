@@ -42,9 +42,8 @@ QString peticionTrayectoria(const QString &idEquipo) {
     return u"param_id_equipo=" + valorFormulario(idEquipo);
 }
 
-Vigilante::Vigilante(QObject *parent)
-    : QObject(parent), _direccion(direccionEndpoint(u"teamTrajectory")) {
-    Novedades::instancia().vigila(_direccion);
+Vigilante::Vigilante(QObject *parent) : QObject(parent) {
+    Novedades::instancia().vigila(QStringLiteral("/teamTrajectory"));
     connect(&Novedades::instancia(), &Novedades::llegada, this, &Vigilante::llegada);
     _temporizador.setSingleShot(true);
     connect(&_temporizador, &QTimer::timeout, this, &Vigilante::revisa);
@@ -65,7 +64,7 @@ void Vigilante::conoce() {
             continue;
         _conocidos.insert(id);
         const std::optional<almacen::Guardada> g =
-            almacen::lee(_direccion, peticionTrayectoria(id));
+            almacen::lee(direccionEndpoint(u"teamTrajectory"), peticionTrayectoria(id));
         if (g) {
             Respuesta r;
             r.estado = 200;
@@ -100,7 +99,7 @@ QCoro::Task<> Vigilante::pregunta(QString idEquipo) {
     const QPointer<Vigilante> yo(this);
     // The reply reaches llegada() on its way to the store, as every load's does.
     try {
-        co_await postServer(_direccion, peticionTrayectoria(idEquipo));
+        co_await postEndpoint(u"teamTrajectory", peticionTrayectoria(idEquipo));
     } catch (const ErrorCarga &) {
     }
     if (!yo)
@@ -144,7 +143,7 @@ bool Vigilante::yaAvisado(const QString &clave) {
 
 void Vigilante::llegada(const QString &direccion, const QString &peticion,
                         const Respuesta &anterior, const Respuesta &nueva) {
-    if (direccion != _direccion)
+    if (direccion != direccionEndpoint(u"teamTrajectory"))
         return;
     const QString idEquipo = idEquipoDe(peticion);
     const QJsonObject equipo = velmor.equipo(idEquipo);

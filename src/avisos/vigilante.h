@@ -47,7 +47,6 @@ private:
     bool yaAvisado(const QString &clave);
     void conoce();
 
-    QString _direccion;
     QTimer _temporizador;
     bool _activo = true;
     QList<horario::PartidoVigilado> _partidos;

@@ -196,7 +196,13 @@ QWidget *PaginaClub::creaInterruptorAvisos() {
         avisos::fijaActivos(activos);
         Q_EMIT avisosCambiados(activos);
     });
-    return interruptor;
+    // Lined up with the texts of the cards.
+    auto *fila = new QWidget;
+    auto *disposicion = new QHBoxLayout(fila);
+    disposicion->setContentsMargins(14, 2, 14, 2);
+    disposicion->addWidget(interruptor);
+    disposicion->addStretch(1);
+    return fila;
 }
 
 QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &idEquipo) {

@@ -6,6 +6,13 @@ Novedades &Novedades::instancia() {
     return *n;
 }
 
-void Novedades::vigila(const QString &direccion) {
-    _direcciones.insert(direccion);
+void Novedades::vigila(const QString &final) {
+    _finales.insert(final);
+}
+
+bool Novedades::vigilada(const QString &direccion) const {
+    for (const QString &final : _finales)
+        if (direccion.endsWith(final))
+            return true;
+    return false;
 }

@@ -15,9 +15,10 @@ class Novedades final : public QObject {
 public:
     static Novedades &instancia();
 
-    // Replies to `direccion` are announced from now on.
-    void vigila(const QString &direccion);
-    bool vigilada(const QString &direccion) const { return _direcciones.contains(direccion); }
+    // Replies to every address that ends with `final` ("/teamTrajectory") are announced from
+    // now on, whatever the service's base address is then.
+    void vigila(const QString &final);
+    bool vigilada(const QString &direccion) const;
 
 Q_SIGNALS:
     // `anterior` is the stored reply (status 0 when there was none); emitted once `nueva` is
@@ -27,5 +28,5 @@ Q_SIGNALS:
 
 private:
     Novedades() = default;
-    QSet<QString> _direcciones;
+    QSet<QString> _finales;
 };

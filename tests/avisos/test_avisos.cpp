@@ -1,7 +1,9 @@
+#include "agenda/paginaagenda.h"
 #include "app/navegacion.h"
 #include "avisos/notificador.h"
 #include "avisos/vigilante.h"
 #include "club/club.h"
+#include "club/paginaclub.h"
 #include "core/preferencias.h"
 #include "core/reloj.h"
 #include "espera.h"
@@ -363,6 +365,27 @@ private Q_SLOTS:
             [&] { return qobject_cast<PaginaPartido *>(navegacion.ventana().paginaActual()); }));
         QVERIFY(navegacion.ventana().isVisible());
         QCOMPARE(tuEquipo->idPartido, u"7"_qs);
+    }
+
+    // A change brought by any load redraws the agenda that shows the match: it loads again.
+    void cambio_redibujaLaAgenda() {
+        Navegacion navegacion;
+        ponLista(u"10"_qs, listaPendiente());
+        ponLista(u"30"_qs, listaPendiente(u"30"_qs));
+        navegacion.ventana().show();
+        Q_EMIT navegacion.paginaClub()->abreAgenda();
+        auto *agenda = qobject_cast<PaginaAgenda *>(navegacion.ventana().paginaActual());
+        QVERIFY(agenda);
+        QVERIFY(esperaHasta([&] { return peticionesDe(u"30"_qs) == 1; }));
+        QTest::qWait(100);
+        QCOMPARE(peticionesDe(u"30"_qs), 1);
+
+        // A team page's load, say, finds Sunday's match moved.
+        ponLista(u"10"_qs, {partido(u"7"_qs, u"2026-12-17 17:00:00"_qs, u"10"_qs),
+                            partido(u"8"_qs, u"2026-12-20 18:00:00"_qs, u"10"_qs)});
+        cargaLista(u"10"_qs);
+        QVERIFY(esperaHasta([&] { return peticionesDe(u"30"_qs) == 2; }));
+        QCOMPARE(navegacion.ventana().paginaActual(), agenda);
     }
 
     // An action on a notice of another app, or another action, opens nothing.
