@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -1478,6 +1479,19 @@ void TestPaginaEquipo::share_matchdayAndStandingsPictures() {
     const QImage copiada = QGuiApplication::clipboard()->image();
     QCOMPARE(copiada.width(), 1080);
     QCOMPARE(copiada.height(), qRound(lamina::dispon(tabla).tamano.height() * 2));
+
+    // Printed through the dialog's printer: on A4, here to a PDF as "Print to file" does.
+    const QString pdf = dir.filePath(u"clasificacion.pdf"_qs);
+    compartir->pideImpresora = [&](QPrinter &impresora) {
+        [&] { QCOMPARE(impresora.pageLayout().pageSize().id(), QPageSize::A4); }();
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(pdf);
+        return true;
+    };
+    compartir->menu()->actions().at(2)->trigger();
+    QFile archivo(pdf);
+    QVERIFY(archivo.open(QIODevice::ReadOnly));
+    QVERIFY(archivo.read(5) == "%PDF-");
 }
 
 QTEST_MAIN(TestPaginaEquipo)
