@@ -1,6 +1,7 @@
 #include "agenda/paginaagenda.h"
 
 #include "agenda/cargaagenda.h"
+#include "agenda/laminaagenda.h"
 #include "agenda/semana.h"
 #include "agenda/vistasagenda.h"
 #include "core/reloj.h"
@@ -31,6 +32,7 @@ PaginaAgenda::PaginaAgenda(QWidget *parent)
       _lista(new ListaPulsable(this)), _modelo(new ModeloAgenda(_lista)) {
     setObjectName(QStringLiteral("paginaAgenda"));
     _barra->ponEscudo();
+    _barra->ponCompartir([this] { return laminaAgenda(*_agenda, _soloEnCasa->isChecked()); });
     connect(_barra, &BarraTitulo::atras, this, &PaginaAgenda::atras);
 
     _titulo->setObjectName(QStringLiteral("tituloSemana"));

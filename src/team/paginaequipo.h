@@ -13,6 +13,7 @@
 
 class AvisoDatos;
 class BarraTitulo;
+class BotonCompartir;
 class ListaPulsable;
 class ModeloClasificacion;
 class ModeloGoleadores;
@@ -106,5 +107,8 @@ private:
     };
     Partes _partes;
     QPointer<AvisoDatos> _aviso;
+    QPointer<BotonCompartir> _compartir;
+    static constexpr int pestanaJornada = 2;
+    static constexpr int pestanaClasificacion = 3;
     bool _actualizando = false;
 };

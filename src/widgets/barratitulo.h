@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/compartir.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -17,6 +19,9 @@ public:
     void ponEscudo();
     // An "Actualizar" button, with F5, before the crest; `actualizar` when pressed.
     QToolButton *ponActualizar();
+    // A "Compartir" menu before the refresh and the crest, for the sheet `hazLamina` makes.
+    BotonCompartir *ponCompartir(BotonCompartir::HazLamina hazLamina);
+    BotonCompartir *botonCompartir() const { return _compartir; }
     QToolButton *botonAtras() const { return _atras; }
 
 Q_SIGNALS:
@@ -28,4 +33,5 @@ private:
     QLabel *_titulo = nullptr;
     QLabel *_escudo = nullptr;
     QToolButton *_actualizar = nullptr;
+    BotonCompartir *_compartir = nullptr;
 };
