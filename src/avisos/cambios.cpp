@@ -82,3 +82,22 @@ QList<CambioPartido> cambiosPartidos(const QJsonArray &anteriores, const QJsonAr
     }
     return cambios;
 }
+
+std::optional<CambioPartido> cambioCampo(const QString &anterior, const QString &nuevo,
+                                         const FilaPartido &fila, const QString &idEquipo,
+                                         const QString &equipoClub, const QDateTime &ahora,
+                                         const QTimeZone &zona) {
+    if (anterior.isEmpty() || nuevo.isEmpty() || anterior == nuevo ||
+        !enLaSemana(fila.fecha, ahora.toTimeZone(zona).date()) || fila.idPartido.isEmpty() ||
+        fila.idPartido == u"-1")
+        return std::nullopt;
+    CambioPartido c;
+    c.tipo = CambioPartido::Tipo::Campo;
+    c.idEquipo = idEquipo;
+    c.equipoClub = equipoClub;
+    c.fila = fila;
+    c.clave = u"campo|" + fila.idPartido + u'|' + nuevo;
+    c.texto =
+        u"Cambio de campo: " + equipoClub + u" \u2013 " + rival(fila) + u", ahora en " + nuevo;
+    return c;
+}

@@ -8,10 +8,12 @@
 #include <QString>
 #include <QTimeZone>
 
+#include <optional>
+
 // What changed in a club team's list of matches between two replies: the changes a supporter
 // is told of. Pure: the lists come decoded and cleaned as the team record keeps them.
 struct CambioPartido {
-    enum class Tipo { Resultado, Horario };
+    enum class Tipo { Resultado, Horario, Campo };
     Tipo tipo = Tipo::Resultado;
     // The club team whose list it came in, and its name in the club's list ("Senior A").
     QString idEquipo;
@@ -30,6 +32,14 @@ struct CambioPartido {
 QList<CambioPartido> cambiosPartidos(const QJsonArray &anteriores, const QJsonArray &nuevos,
                                      const QString &idEquipo, const QString &equipoClub,
                                      const QDateTime &ahora, const QTimeZone &zona);
+
+// The pitch of a match of the coming seven days changed between two previews: "Cambio de campo:
+// Senior A – Rival 12, ahora en Campo Municipal". A pitch not known before, or no longer known, is
+// no change.
+std::optional<CambioPartido> cambioCampo(const QString &anterior, const QString &nuevo,
+                                         const FilaPartido &fila, const QString &idEquipo,
+                                         const QString &equipoClub, const QDateTime &ahora,
+                                         const QTimeZone &zona);
 
 // "domingo 21 a las 12:00", "domingo 21, hora por determinar", "fecha por determinar".
 QString textoNuevaFecha(const QString &fecha);

@@ -44,6 +44,7 @@ QString peticionTrayectoria(const QString &idEquipo) {
 
 Vigilante::Vigilante(QObject *parent) : QObject(parent) {
     Novedades::instancia().vigila(QStringLiteral("/teamTrajectory"));
+    Novedades::instancia().vigila(QStringLiteral("/preview"));
     connect(&Novedades::instancia(), &Novedades::llegada, this, &Vigilante::llegada);
     _temporizador.setSingleShot(true);
     connect(&_temporizador, &QTimer::timeout, this, &Vigilante::revisa);
@@ -143,6 +144,10 @@ bool Vigilante::yaAvisado(const QString &clave) {
 
 void Vigilante::llegada(const QString &direccion, const QString &peticion,
                         const Respuesta &anterior, const Respuesta &nueva) {
+    if (direccion == direccionEndpoint(u"preview")) {
+        llegadaPrevia(peticion, anterior, nueva);
+        return;
+    }
     if (direccion != direccionEndpoint(u"teamTrajectory"))
         return;
     const QString idEquipo = idEquipoDe(peticion);
@@ -151,6 +156,9 @@ void Vigilante::llegada(const QString &direccion, const QString &peticion,
     if (equipo.isEmpty())
         return;
     const QJsonArray nuevos = partidosDe(nueva);
+    for (const FilaPartido &f : filasPartido(nuevos, idEquipo))
+        if (!f.idPartido.isEmpty() && f.idPartido != u"-1")
+            _delClub.insert(f.idPartido, {idEquipo, f});
     if (velmor.favoritos.contains(idEquipo))
         anotaPartidos(idEquipo, nuevos);
     if (anterior.estado != 200 || anterior.cuerpo == nueva.cuerpo)
@@ -158,12 +166,40 @@ void Vigilante::llegada(const QString &direccion, const QString &peticion,
     const QList<CambioPartido> cambios = cambiosPartidos(
         partidosDe(anterior), nuevos, idEquipo, json::texto(equipo, QLatin1String("nombre")),
         reloj::ahora(), reloj::zona());
-    for (const CambioPartido &c : cambios) {
-        const bool avisar = _activo && velmor.favoritos.contains(idEquipo) && !yaAvisado(c.clave);
-        if (avisar) {
-            _avisados.insert(c.clave);
-            almacen::anotaAviso(c.clave, reloj::ahora());
-        }
-        Q_EMIT cambio(c, avisar);
+    for (const CambioPartido &c : cambios)
+        avisa(c);
+}
+
+void Vigilante::avisa(const CambioPartido &c) {
+    const bool avisar = _activo && velmor.favoritos.contains(c.idEquipo) && !yaAvisado(c.clave);
+    if (avisar) {
+        _avisados.insert(c.clave);
+        almacen::anotaAviso(c.clave, reloj::ahora());
     }
+    Q_EMIT cambio(c, avisar);
+}
+
+void Vigilante::llegadaPrevia(const QString &peticion, const Respuesta &anterior,
+                              const Respuesta &nueva) {
+    if (anterior.estado != 200 || anterior.cuerpo == nueva.cuerpo)
+        return;
+    // The loads send "param_id_partido= <id>", with a blank.
+    const QString id = peticion.section(u'=', 1).trimmed();
+    const auto partido = _delClub.constFind(id);
+    if (partido == _delClub.cend())
+        return;
+    const auto campo = [](const Respuesta &r) {
+        try {
+            return json::texto(json::objetoEn(json::listaDatos(r.texto()), 0),
+                               QLatin1String("nombre_estadio"));
+        } catch (const ErrorCarga &) {
+        } catch (const json::FormaInvalida &) {
+        }
+        return QString();
+    };
+    const QJsonObject equipo = velmor.equipo(partido->idEquipo);
+    if (const std::optional<CambioPartido> c = cambioCampo(
+            campo(anterior), campo(nueva), partido->fila, partido->idEquipo,
+            json::texto(equipo, QLatin1String("nombre")), reloj::ahora(), reloj::zona()))
+        avisa(*c);
 }

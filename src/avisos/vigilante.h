@@ -44,6 +44,8 @@ private:
                  const Respuesta &nueva);
     void anotaPartidos(const QString &idEquipo, const QJsonArray &partidos);
     QCoro::Task<> pregunta(QString idEquipo);
+    void llegadaPrevia(const QString &peticion, const Respuesta &anterior, const Respuesta &nueva);
+    void avisa(const CambioPartido &c);
     bool yaAvisado(const QString &clave);
     void conoce();
 
@@ -54,6 +56,12 @@ private:
     QSet<QString> _enCurso;
     QSet<QString> _avisados;
     QSet<QString> _conocidos;
+    // The club teams' matches by identifier, from their latest lists: what a preview is of.
+    struct PartidoClub {
+        QString idEquipo;
+        FilaPartido fila;
+    };
+    QHash<QString, PartidoClub> _delClub;
 };
 
 // The body of the request for a team's list, as every load sends it.

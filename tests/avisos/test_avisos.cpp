@@ -91,6 +91,8 @@ class TestAvisos final : public QObject {
     std::unique_ptr<ServidorPrueba> _servidor;
     // Each team's list of matches, as the service answers it now.
     QHash<QString, QJsonArray> _listas;
+    // Each match's pitch, as its preview says now.
+    QHash<QString, QString> _campos;
 
     QDBusConnection servidorBus() { return QDBusConnection(conexionServidor); }
 
@@ -162,10 +164,20 @@ private Q_SLOTS:
         reloj::fija(a(18, 0), madrid);
         _notificaciones.llamadas.clear();
         _listas.clear();
+        _campos.clear();
         _servidor = std::make_unique<ServidorPrueba>();
         _servidor->responde([this](const PeticionRecibida &p) {
             const QString equipo =
                 QUrlQuery(QString::fromUtf8(p.cuerpo)).queryItemValue(u"param_id_equipo"_qs);
+            if (p.ruta.endsWith("/preview")) {
+                const QString id = QString::fromUtf8(p.cuerpo).section(u'=', 1).trimmed();
+                if (!_campos.contains(id))
+                    return Guion::estadoHttp(404);
+                const QJsonObject previa{{u"hora"_qs, u"12:00:00"_qs},
+                                         {u"nombre_estadio"_qs, _campos.value(id)}};
+                return Guion::json(QJsonDocument(QJsonObject{{u"datos"_qs, QJsonArray{previa}}})
+                                       .toJson(QJsonDocument::Compact));
+            }
             if (!p.ruta.endsWith("/teamTrajectory") || !_listas.contains(equipo))
                 return Guion::estadoHttp(404);
             return Guion::json(QJsonDocument(QJsonObject{{u"datos"_qs, _listas.value(equipo)}})
@@ -315,6 +327,34 @@ private Q_SLOTS:
             QCOMPARE(_notificaciones.llamadas.first().resumen,
                      u"Cambio de horario: Senior A \u2013 Rival 12, ahora el domingo 20 a las "
                      u"18:00"_qs);
+    }
+
+    // The pitch comes in the match's preview (the agenda's, the match page's): a favourite's
+    // match of the week that moves ground is told once.
+    void cambioDeCampo_unAviso() {
+        Vigilante vigilante;
+        Notificador notificador;
+        connect(&vigilante, &Vigilante::cambio, &notificador,
+                [&](const CambioPartido &c, bool avisar) {
+                    if (avisar)
+                        notificador.notifica(c);
+                });
+        ponLista(u"10"_qs, listaPendiente());
+        cargaLista(u"10"_qs);
+        const auto previa = [] {
+            const auto r = espera(postEndpoint(u"preview", u"param_id_partido= 8"_qs));
+            QVERIFY2(r.ok(), qPrintable(r.error));
+        };
+        _campos.insert(u"8"_qs, u"Estadio Municipal"_qs);
+        previa();
+        _campos.insert(u"8"_qs, u"Campo Anexo"_qs);
+        previa();
+        previa();
+        QVERIFY(esperaHasta([&] { return _notificaciones.llamadas.size() == 1; }));
+        QTest::qWait(100);
+        QCOMPARE(_notificaciones.llamadas.size(), 1);
+        QCOMPARE(_notificaciones.llamadas.first().resumen,
+                 u"Cambio de campo: Senior A \u2013 Rival 12, ahora en Campo Anexo"_qs);
     }
 
     void sinServicioDeNotificaciones_nadaFalla() {

@@ -116,6 +116,44 @@ private Q_SLOTS:
         QCOMPARE(t, textos);
         QCOMPARE(k, claves);
     }
+
+    void campo_data() {
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("despues");
+        QTest::addColumn<QString>("fecha");
+        QTest::addColumn<QString>("texto");
+
+        const QString sabado = u"2026-12-19 17:30:00"_qs;
+        QTest::newRow("otro campo esta semana")
+            << u"Estadio Municipal"_qs << u"Campo Anexo"_qs << sabado
+            << u"Cambio de campo: Senior A \u2013 Rival 12, ahora en Campo Anexo"_qs;
+        QTest::newRow("el mismo campo")
+            << u"Estadio Municipal"_qs << u"Estadio Municipal"_qs << sabado << QString();
+        QTest::newRow("campo antes desconocido")
+            << QString() << u"Campo Anexo"_qs << sabado << QString();
+        QTest::newRow("campo ya no dicho")
+            << u"Estadio Municipal"_qs << QString() << sabado << QString();
+        QTest::newRow("lejos de la semana") << u"Estadio Municipal"_qs << u"Campo Anexo"_qs
+                                            << u"2027-01-10 12:00:00"_qs << QString();
+    }
+
+    void campo() {
+        QFETCH(QString, antes);
+        QFETCH(QString, despues);
+        QFETCH(QString, fecha);
+        QFETCH(QString, texto);
+
+        const QDateTime ahora(QDate(2026, 12, 17), QTime(20, 0), madrid);
+        const FilaPartido fila =
+            filaPartido(lista({partido(u"7"_qs, fecha)}).first().toObject(), u"10"_qs);
+        const std::optional<CambioPartido> c =
+            cambioCampo(antes, despues, fila, u"10"_qs, u"Senior A"_qs, ahora, madrid);
+        QCOMPARE(c.has_value(), !texto.isEmpty());
+        if (c) {
+            QCOMPARE(c->texto, texto);
+            QCOMPARE(c->clave, u"campo|7|"_qs + despues);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCambios)
