@@ -13,8 +13,6 @@
 #include <QSet>
 #include <QTimer>
 
-#include <vector>
-
 PlazasPeticion &PlazasPeticion::todas() {
     // Never destroyed: a load may still give its place back while the program ends.
     static auto *plazas = new PlazasPeticion;
@@ -130,18 +128,37 @@ QCoro::Task<> cargaEquipos(std::shared_ptr<TrabajoAgenda> trabajo) {
     }
 }
 
-// The kick-off time, pitch and address of the match `idPartido`, when its preview has them.
-struct Previa {
-    QTime hora;
-    bool horaFijada = false;
-    QString campo;
-    QString direccion;
-};
+QCoro::Task<> cargaPrevias(std::shared_ptr<TrabajoAgenda> trabajo) {
+    while (trabajo->siguientePrevia < trabajo->previas.size()) {
+        if (trabajo->agenda.expired())
+            co_return;
+        const QString id = trabajo->previas.at(trabajo->siguientePrevia++);
+        const std::optional<Previa> previa = co_await fetchPrevia(trabajo->agenda, id);
+        const std::shared_ptr<Agenda> agenda = trabajo->agenda.lock();
+        if (!agenda)
+            co_return;
+        if (!previa)
+            continue;
+        for (PartidoAgenda &p : agenda->partidos) {
+            if (p.fila.idPartido != id)
+                continue;
+            if (previa->horaFijada)
+                p.hora = previa->hora;
+            p.campo = previa->campo;
+            p.direccion = previa->direccion;
+            p.mapa = previa->mapa;
+        }
+        Q_EMIT agenda->cambiada();
+    }
+}
 
-QCoro::Task<std::optional<Previa>> previaDe(std::weak_ptr<Agenda> agenda, QString idPartido) {
+} // namespace
+
+QCoro::Task<std::optional<Previa>> fetchPrevia(std::weak_ptr<const void> dueno, QString idPartido) {
     co_await PlazasPeticion::todas().toma(peticionesSimultaneas);
     const PlazaTomada plaza;
-    if (agenda.expired())
+    // Let go while waiting for a place: nothing to ask for.
+    if (dueno.expired())
         co_return std::nullopt;
     try {
         const Respuesta r =
@@ -158,6 +175,7 @@ QCoro::Task<std::optional<Previa>> previaDe(std::weak_ptr<Agenda> agenda, QStrin
         }
         previa.campo = json::texto(o, QLatin1String("nombre_estadio"));
         previa.direccion = json::texto(o, QLatin1String("direccion"));
+        previa.mapa = json::texto(o, QLatin1String("google_maps"));
         co_return previa;
     } catch (const ErrorCarga &) {
         co_return std::nullopt;
@@ -165,41 +183,6 @@ QCoro::Task<std::optional<Previa>> previaDe(std::weak_ptr<Agenda> agenda, QStrin
         co_return std::nullopt;
     }
 }
-
-QCoro::Task<> cargaPrevias(std::shared_ptr<TrabajoAgenda> trabajo) {
-    while (trabajo->siguientePrevia < trabajo->previas.size()) {
-        if (trabajo->agenda.expired())
-            co_return;
-        const QString id = trabajo->previas.at(trabajo->siguientePrevia++);
-        const std::optional<Previa> previa = co_await previaDe(trabajo->agenda, id);
-        const std::shared_ptr<Agenda> agenda = trabajo->agenda.lock();
-        if (!agenda)
-            co_return;
-        if (!previa)
-            continue;
-        for (PartidoAgenda &p : agenda->partidos) {
-            if (p.fila.idPartido != id)
-                continue;
-            if (previa->horaFijada)
-                p.hora = previa->hora;
-            p.campo = previa->campo;
-            p.direccion = previa->direccion;
-        }
-        Q_EMIT agenda->cambiada();
-    }
-}
-
-// Runs `trabajador` `peticionesSimultaneas` times side by side and waits for all of them.
-template <typename F>
-QCoro::Task<> enParalelo(std::shared_ptr<TrabajoAgenda> trabajo, F trabajador) {
-    std::vector<QCoro::Task<>> tareas;
-    for (int i = 0; i < peticionesSimultaneas; ++i)
-        tareas.push_back(trabajador(trabajo));
-    for (QCoro::Task<> &t : tareas)
-        co_await std::move(t);
-}
-
-} // namespace
 
 QCoro::Task<> fetchAgenda(std::weak_ptr<Agenda> agenda) {
     auto trabajo = std::make_shared<TrabajoAgenda>();
@@ -212,7 +195,7 @@ QCoro::Task<> fetchAgenda(std::weak_ptr<Agenda> agenda) {
         co_return;
     }
 
-    co_await enParalelo(trabajo, cargaEquipos);
+    co_await enParalelo(trabajo, cargaEquipos, peticionesSimultaneas);
 
     if (const std::shared_ptr<Agenda> a = agenda.lock()) {
         for (const PartidoAgenda &p : std::as_const(a->partidos))
@@ -223,7 +206,7 @@ QCoro::Task<> fetchAgenda(std::weak_ptr<Agenda> agenda) {
         co_return;
     }
 
-    co_await enParalelo(trabajo, cargaPrevias);
+    co_await enParalelo(trabajo, cargaPrevias, peticionesSimultaneas);
 
     if (const std::shared_ptr<Agenda> a = agenda.lock()) {
         a->terminada = true;

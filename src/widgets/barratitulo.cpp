@@ -2,10 +2,64 @@
 
 #include "widgets/imagen.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
 #include <QToolButton>
+
+namespace {
+
+// A tool button with its text beside the icon while the bar has room for it, and the icon
+// alone in a narrow window: the text never sets how narrow the page can be.
+class BotonConTexto final : public QToolButton {
+public:
+    explicit BotonConTexto(QWidget *parent) : QToolButton(parent) {
+        // Tool buttons keep their size hint; this one gives way down to its icon.
+        setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
+    }
+
+    QSize sizeHint() const override {
+        mide();
+        return _conTexto;
+    }
+    QSize minimumSizeHint() const override {
+        mide();
+        return _soloIcono;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override {
+        mide();
+        setToolButtonStyle(width() >= _conTexto.width() ? Qt::ToolButtonTextBesideIcon
+                                                        : Qt::ToolButtonIconOnly);
+        QToolButton::resizeEvent(e);
+    }
+    void changeEvent(QEvent *e) override {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+            _conTexto = {};
+        QToolButton::changeEvent(e);
+    }
+
+private:
+    // Both sizes, taken from the button itself in each style.
+    void mide() const {
+        if (_conTexto.isValid())
+            return;
+        auto *boton = const_cast<BotonConTexto *>(this);
+        const Qt::ToolButtonStyle estilo = toolButtonStyle();
+        boton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        _conTexto = QToolButton::sizeHint();
+        boton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        _soloIcono = QToolButton::sizeHint();
+        boton->setToolButtonStyle(estilo);
+    }
+
+    mutable QSize _conTexto;
+    mutable QSize _soloIcono;
+};
+
+} // namespace
 
 BarraTitulo::BarraTitulo(const QString &titulo, bool conAtras, QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("barraTitulo"));
@@ -57,6 +111,31 @@ QToolButton *BarraTitulo::ponActualizar() {
     const int indice = _escudo ? fila->indexOf(_escudo) : fila->count();
     fila->insertWidget(indice, _actualizar);
     return _actualizar;
+}
+
+QToolButton *BarraTitulo::ponExportar() {
+    if (_exportar)
+        return _exportar;
+    const QString texto = QStringLiteral("Exportar calendario…");
+    _exportar = new BotonConTexto(this);
+    _exportar->setObjectName(QStringLiteral("botonExportar"));
+    _exportar->setText(texto);
+    _exportar->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    _exportar->setIconSize({20, 20});
+    _exportar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    _exportar->setAutoRaise(true);
+    _exportar->setAccessibleName(texto);
+    _exportar->setToolTip(texto);
+    // Tool buttons take no focus from Tab by default; this one has no shortcut of its own.
+    _exportar->setFocusPolicy(Qt::StrongFocus);
+    connect(_exportar, &QToolButton::clicked, this, &BarraTitulo::exportar);
+    auto *fila = static_cast<QBoxLayout *>(layout());
+    // Before the refresh and the crest, which stay at the end.
+    const int indice = _actualizar ? fila->indexOf(_actualizar)
+                       : _escudo   ? fila->indexOf(_escudo)
+                                   : fila->count();
+    fila->insertWidget(indice, _exportar);
+    return _exportar;
 }
 
 void BarraTitulo::ponEscudo() {

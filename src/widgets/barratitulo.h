@@ -17,15 +17,20 @@ public:
     void ponEscudo();
     // An "Actualizar" button, with F5, before the crest; `actualizar` when pressed.
     QToolButton *ponActualizar();
+    // An "Exportar calendario…" button, before the refresh and the crest; `exportar` when
+    // pressed.
+    QToolButton *ponExportar();
     QToolButton *botonAtras() const { return _atras; }
 
 Q_SIGNALS:
     void atras();
     void actualizar();
+    void exportar();
 
 private:
     QToolButton *_atras = nullptr;
     QLabel *_titulo = nullptr;
     QLabel *_escudo = nullptr;
     QToolButton *_actualizar = nullptr;
+    QToolButton *_exportar = nullptr;
 };
