@@ -36,7 +36,10 @@ PaginaAgenda::PaginaAgenda(QWidget *parent)
     setObjectName(QStringLiteral("paginaAgenda"));
     _barra->ponEscudo();
     connect(_barra, &BarraTitulo::atras, this, &PaginaAgenda::atras);
-    connect(_barra, &BarraTitulo::exportar, this, &PaginaAgenda::exportaCalendario);
+    // Queued: the save dialog runs an event loop of its own, and an accessibility client's
+    // "Press" waits for the click to return.
+    connect(_barra, &BarraTitulo::exportar, this, &PaginaAgenda::exportaCalendario,
+            Qt::QueuedConnection);
 
     _titulo->setObjectName(QStringLiteral("tituloSemana"));
     _titulo->setAlignment(Qt::AlignCenter);

@@ -222,7 +222,10 @@ QWidget *PaginaEquipo::creaDatos() {
     columna->addWidget(barra);
     ponActualidad(barra, columna);
     _botonExportar = barra->ponExportar();
-    connect(barra, &BarraTitulo::exportar, this, &PaginaEquipo::exportaCalendario);
+    // Queued: the save dialog runs an event loop of its own, and an accessibility client's
+    // "Press" waits for the click to return.
+    connect(barra, &BarraTitulo::exportar, this, &PaginaEquipo::exportaCalendario,
+            Qt::QueuedConnection);
     _progresoExportacion = new ProgresoExportacion(datos);
     connect(_progresoExportacion, &ProgresoExportacion::cancelada, this,
             &PaginaEquipo::cancelaExportacion);

@@ -310,6 +310,7 @@ private Q_SLOTS:
 
         boton->setFocus();
         QTest::keyClick(boton, Qt::Key_Space);
+        QTRY_VERIFY(!ofrecido.isEmpty());
         QCOMPARE(ofrecido, u"burnaleda-cf-semana-2026-12-14.ics"_qs);
         // Everything it needs is in the week's record already.
         QCOMPARE(_servicio->servidor().peticiones().size(), peticiones);

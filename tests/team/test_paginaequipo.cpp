@@ -377,6 +377,8 @@ QString TestPaginaEquipo::exporta(const QString &ruta) {
     });
     botonExportar()->setFocus();
     QTest::keyClick(botonExportar(), Qt::Key_Space);
+    // The dialog opens once the click has returned.
+    QTest::qWait(0);
     return ofrecido;
 }
 
