@@ -232,7 +232,11 @@ private Q_SLOTS:
                         {S::conDatos(QJsonArray{previa}), "application/json; charset=utf-8",
                          QDateTime::currentDateTimeUtc()});
         almacen::esperaEscrituras();
-        _servicio->previas.insert(u"f1"_qs, Guion::estadoHttp(503));
+        // A whole preview with the 5xx: only the stored reply may be read.
+        _servicio->previas.insert(
+            u"f1"_qs,
+            Guion::estadoHttp(
+                503, S::conDatos(QJsonArray{S::previa(u"19:00:00"_qs, u"Otro"_qs, u"Otra"_qs)})));
 
         auto exportacion = std::make_shared<ExportacionCalendario>();
         exportacion->partidos =
