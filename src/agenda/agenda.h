@@ -1,5 +1,6 @@
 #pragma once
 
+#include "service/peticion.h"
 #include "team/filasequipo.h"
 
 #include <QDate>
@@ -53,6 +54,8 @@ public:
     QStringList fallidos;
     QList<PartidoAgenda> partidos;
     bool terminada = false;
+    // How old the replies it was made from are.
+    EdadDatos edad;
 
     // "Cargando 5 de 12 equipos".
     QString textoProgreso() const;

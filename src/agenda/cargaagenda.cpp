@@ -75,6 +75,8 @@ QCoro::Task<std::optional<QJsonArray>> partidosDe(std::weak_ptr<Agenda> agenda, 
                                                   u"param_id_equipo=" + valorFormulario(idEquipo));
         if (r.estado != 200)
             co_return std::nullopt;
+        if (const std::shared_ptr<Agenda> a = agenda.lock())
+            a->edad.anota(r);
         Equipo equipo;
         if (!equipo.setPartidos(r.texto()))
             co_return std::nullopt;
@@ -165,6 +167,8 @@ QCoro::Task<std::optional<Previa>> fetchPrevia(std::weak_ptr<const void> dueno, 
             co_await postEndpoint(u"preview", u"param_id_partido= " + valorFormulario(idPartido));
         if (r.estado != 200)
             co_return std::nullopt;
+        if (const std::shared_ptr<Agenda> a = agenda.lock())
+            a->edad.anota(r);
         const QJsonObject o = json::objetoEn(json::listaDatos(r.texto()), 0);
         Previa previa;
         const QString hora = json::texto(o, QLatin1String("hora"));

@@ -2,6 +2,7 @@
 
 #include "agenda/cargaagenda.h"
 #include "agenda/exportacion.h"
+#include "agenda/laminaagenda.h"
 #include "agenda/semana.h"
 #include "agenda/vistasagenda.h"
 #include "calendario/calendario.h"
@@ -35,6 +36,7 @@ PaginaAgenda::PaginaAgenda(QWidget *parent)
       _lista(new ListaPulsable(this)), _modelo(new ModeloAgenda(_lista)) {
     setObjectName(QStringLiteral("paginaAgenda"));
     _barra->ponEscudo();
+    _barra->ponCompartir([this] { return laminaAgenda(*_agenda, _soloEnCasa->isChecked()); });
     connect(_barra, &BarraTitulo::atras, this, &PaginaAgenda::atras);
     // Queued: the save dialog runs an event loop of its own, and an accessibility client's
     // "Press" waits for the click to return.

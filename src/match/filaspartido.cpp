@@ -63,6 +63,8 @@ CabeceraPartido cabeceraPartido(const Partido &partido) {
     c.resultadoLocal = texto(partido.resumen, QLatin1String("resultado_local"));
     c.resultadoVisitante = texto(partido.resumen, QLatin1String("resultado_visitante"));
     c.separador = c.resultadoLocal == u"-" ? QString() : QStringLiteral("-");
+    c.competicion = texto(partido.resumen, QLatin1String("nombre_competicion"));
+    c.jornada = texto(partido.resumen, QLatin1String("jornada"));
     return c;
 }
 
@@ -145,4 +147,32 @@ std::optional<QUrl> direccionMapa(const QString &direccion) {
     if (!url.isValid() || url.host().isEmpty() || (esquema != u"http" && esquema != u"https"))
         return std::nullopt;
     return url;
+}
+
+QString archivoIcono(IconoTarjeta icono) {
+    switch (icono) {
+    case IconoTarjeta::Amarilla:
+        return QStringLiteral("amarilla40.png");
+    case IconoTarjeta::SegundaAmarilla:
+        return QStringLiteral("doble40a.png");
+    case IconoTarjeta::Roja:
+        return QStringLiteral("roja40.png");
+    case IconoTarjeta::Ninguno:
+        break;
+    }
+    return {};
+}
+
+QString nombreIcono(const FilaTarjeta &f) {
+    switch (f.icono) {
+    case IconoTarjeta::Amarilla:
+        return QStringLiteral("Tarjeta amarilla");
+    case IconoTarjeta::SegundaAmarilla:
+        return QStringLiteral("Segunda amarilla");
+    case IconoTarjeta::Roja:
+        return QStringLiteral("Tarjeta roja");
+    case IconoTarjeta::Ninguno:
+        break;
+    }
+    return f.tipo;
 }

@@ -31,6 +31,9 @@ struct CabeceraPartido {
     QString resultadoVisitante;
     // "-" between the scores, empty when the home score is itself "-" (no result yet).
     QString separador;
+    // From the match's entry in the team's lists.
+    QString competicion;
+    QString jornada;
 };
 CabeceraPartido cabeceraPartido(const Partido &partido);
 
@@ -74,6 +77,10 @@ struct FilaTarjeta {
     QString idJugador;
     bool esJugador = true;
 };
+// The picture of a card kind, and its name for screen readers (the `tipo` text when neither).
+QString archivoIcono(IconoTarjeta icono);
+QString nombreIcono(const FilaTarjeta &f);
+
 // One side's cards, in order.
 QList<FilaTarjeta> filasTarjetas(const QJsonArray &lado);
 

@@ -5,6 +5,7 @@
 #include "core/resultado.h"
 #include "match/cargapartido.h"
 #include "match/filaspartido.h"
+#include "match/laminapartido.h"
 #include "people/dialogojugador.h"
 #include "service/imagenremota.h"
 #include "widgets/avisodatos.h"
@@ -106,34 +107,6 @@ void celdaEnTabla(QWidget *celda) {
     QSizePolicy politica = celda->sizePolicy();
     politica.setHorizontalPolicy(QSizePolicy::Ignored);
     celda->setSizePolicy(politica);
-}
-
-QString archivoIcono(IconoTarjeta icono) {
-    switch (icono) {
-    case IconoTarjeta::Amarilla:
-        return QStringLiteral("amarilla40.png");
-    case IconoTarjeta::SegundaAmarilla:
-        return QStringLiteral("doble40a.png");
-    case IconoTarjeta::Roja:
-        return QStringLiteral("roja40.png");
-    case IconoTarjeta::Ninguno:
-        break;
-    }
-    return {};
-}
-
-QString nombreIcono(const FilaTarjeta &f) {
-    switch (f.icono) {
-    case IconoTarjeta::Amarilla:
-        return QStringLiteral("Tarjeta amarilla");
-    case IconoTarjeta::SegundaAmarilla:
-        return QStringLiteral("Segunda amarilla");
-    case IconoTarjeta::Roja:
-        return QStringLiteral("Tarjeta roja");
-    case IconoTarjeta::Ninguno:
-        break;
-    }
-    return f.tipo;
 }
 
 // A small panel holding a plain text, like a person's entry but not tappable: the empty cell of
@@ -532,6 +505,7 @@ QWidget *PaginaPartido::showSustituciones(const QString &title, const ParLados &
 void PaginaPartido::ponActualidad() {
     _aviso = new AvisoDatos(this);
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, _aviso);
+    _barra->ponCompartir([] { return laminaPartido(*tuPartido()); });
     _barra->ponActualizar();
     connect(_barra, &BarraTitulo::actualizar, this, &PaginaPartido::actualiza);
 }

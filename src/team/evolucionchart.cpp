@@ -127,15 +127,20 @@ void EvolucionChart::paintEvent(QPaintEvent *) {
     if (series.isEmpty())
         return;
     QPainter p(this);
+    pintaEvolucion(p, series.first(), size(), _jornada, font());
+}
+
+void pintaEvolucion(QPainter &p, const Serie &serie, QSizeF superficie, const QString &jornada,
+                    const QFont &base) {
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setLayoutDirection(Qt::LeftToRight);
-    const QFont base = font();
     const auto fuente = [&](double escala) { return fuenteEscalada(base, escala); };
     // Measured on the device drawn on, whose resolution may not be the screen's.
     const auto mide = [&](const QString &texto, double escala) {
         return QFontMetricsF(fuente(escala), p.device()).size(Qt::TextSingleLine, texto);
     };
-    const DibujoEvolucion d = dibujaEvolucion(series.first(), size(), _jornada, mide);
+    const DibujoEvolucion d = dibujaEvolucion(serie, superficie, jornada, mide);
 
     for (const Trazo &t : d.trazos) {
         p.setPen(pluma(t.pintura));
@@ -157,6 +162,7 @@ void EvolucionChart::paintEvent(QPaintEvent *) {
     p.translate(girado.origen);
     p.rotate(qRadiansToDegrees(girado.angulo));
     p.drawText(QRectF(QPointF(0, 0), girado.tamano), Qt::AlignCenter, girado.texto);
+    p.restore();
 }
 
 QWidget *grafCalificacion(QWidget *pagina) {

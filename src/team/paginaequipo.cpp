@@ -9,6 +9,7 @@
 #include "team/cargaequipo.h"
 #include "team/evolucionchart.h"
 #include "team/filasequipo.h"
+#include "team/laminasequipo.h"
 #include "team/modelosequipo.h"
 #include "team/vistasequipo.h"
 #include "widgets/avisodatos.h"
@@ -220,6 +221,13 @@ QWidget *PaginaEquipo::creaDatos() {
     barra->ponEscudo();
     connect(barra, &BarraTitulo::atras, this, &PaginaEquipo::atras);
     columna->addWidget(barra);
+    // The tabs "Jornada" and "Clasificación" have a picture to share; the others do not.
+    _compartir = barra->ponCompartir([this] {
+        const std::shared_ptr<Equipo> e = tuEquipo ? tuEquipo : std::make_shared<Equipo>();
+        return _tabController && _tabController->currentIndex() == pestanaClasificacion
+                   ? laminaClasificacion(*e)
+                   : laminaJornada(*e);
+    });
     ponActualidad(barra, columna);
     _botonExportar = barra->ponExportar();
     // Queued: the save dialog runs an event loop of its own, and an accessibility client's
@@ -248,6 +256,7 @@ QWidget *PaginaEquipo::creaDatos() {
     _tabController->addTab(creaPestanaClasificacion(), QStringLiteral("Clasificación"));
     connect(_tabController, &QTabWidget::currentChanged, this, &PaginaEquipo::_handleTabSelection);
     columna->addWidget(_tabController, 1);
+    _compartir->setVisible(false);
 
     // Ctrl+Tab and Ctrl+Shift+Tab wherever the focus is on the page, lists included.
     auto *siguiente = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), _tabController);
@@ -572,6 +581,10 @@ void PaginaEquipo::ponJornadas() {
 }
 
 void PaginaEquipo::_handleTabSelection() {
+    if (_compartir && _tabController) {
+        const int pestana = _tabController->currentIndex();
+        _compartir->setVisible(pestana == pestanaJornada || pestana == pestanaClasificacion);
+    }
     // Only the list in view moves: it is then laid out, and its scroll range is known.
     if (!_partes.listaPartidos || !_partes.listaPartidos->isVisible() || !tuEquipo)
         return;

@@ -16,6 +16,7 @@ class AvisoDatos;
 class BarraTitulo;
 class ExportacionCalendario;
 class ProgresoExportacion;
+class BotonCompartir;
 class ListaPulsable;
 class ModeloClasificacion;
 class ModeloGoleadores;
@@ -113,6 +114,9 @@ private:
     };
     Partes _partes;
     QPointer<AvisoDatos> _aviso;
+    QPointer<BotonCompartir> _compartir;
+    static constexpr int pestanaJornada = 2;
+    static constexpr int pestanaClasificacion = 3;
     bool _actualizando = false;
 
     void cancelaExportacion();

@@ -138,6 +138,16 @@ QToolButton *BarraTitulo::ponExportar() {
     return _exportar;
 }
 
+BotonCompartir *BarraTitulo::ponCompartir(BotonCompartir::HazLamina hazLamina) {
+    if (_compartir)
+        return _compartir;
+    _compartir = new BotonCompartir(std::move(hazLamina), this);
+    auto *fila = static_cast<QBoxLayout *>(layout());
+    QWidget *despues = _actualizar ? static_cast<QWidget *>(_actualizar) : _escudo;
+    fila->insertWidget(despues ? fila->indexOf(despues) : fila->count(), _compartir);
+    return _compartir;
+}
+
 void BarraTitulo::ponEscudo() {
     if (_escudo)
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/compartir.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -20,6 +22,9 @@ public:
     // An "Exportar calendario…" button, before the refresh and the crest; `exportar` when
     // pressed.
     QToolButton *ponExportar();
+    // A "Compartir" menu before the refresh and the crest, for the sheet `hazLamina` makes.
+    BotonCompartir *ponCompartir(BotonCompartir::HazLamina hazLamina);
+    BotonCompartir *botonCompartir() const { return _compartir; }
     QToolButton *botonAtras() const { return _atras; }
 
 Q_SIGNALS:
@@ -33,4 +38,5 @@ private:
     QLabel *_escudo = nullptr;
     QToolButton *_actualizar = nullptr;
     QToolButton *_exportar = nullptr;
+    BotonCompartir *_compartir = nullptr;
 };

@@ -10,12 +10,14 @@
 #include "service/peticion.h"
 #include "servicioagenda.h"
 #include "team/equipo.h"
+#include "widgets/compartir.h"
 #include "widgets/dialogo.h"
 #include "widgets/tarjetapulsable.h"
 #include "widgets/vistafutura.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
@@ -146,6 +148,25 @@ private Q_SLOTS:
         QVERIFY(!lineas().contains(u"Domingo 20 de diciembre"_qs));
         QTest::keyClick(casa, Qt::Key_Space);
         QCOMPARE(partidos(), 13);
+    }
+
+    // "Compartir" saves the week shown as a picture named after its Monday.
+    void compartir_laSemanaMostrada() {
+        abrePagina();
+        auto *compartir = _pagina->findChild<BotonCompartir *>(u"botonCompartir"_qs);
+        QVERIFY(compartir && compartir->isVisibleTo(_pagina.get()));
+        QCOMPARE(compartir->accessibleName(), u"Compartir"_qs);
+        QString propuesta;
+        compartir->pideRuta = [&](const QString &p) {
+            propuesta = p;
+            return _dir->filePath(u"semana.png"_qs);
+        };
+        compartir->guardaImagen();
+        QVERIFY(propuesta.endsWith(u"/burnaleda-semana-2026-12-14.png"_qs));
+        const QImage png(_dir->filePath(u"semana.png"_qs));
+        QCOMPARE(png.width(), 1080);
+        // A day heading, a match or a team that failed per line of the list, under the header.
+        QVERIFY(png.height() > lista()->model()->rowCount() * 2 * 30);
     }
 
     // The count and the bar while the lists come; a team that failed is named, the rest shows.

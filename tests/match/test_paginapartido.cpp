@@ -2,6 +2,7 @@
 #include "club/paginaclub.h"
 #include "core/compartido.h"
 #include "core/preferencias.h"
+#include "match/laminapartido.h"
 #include "match/paginapartido.h"
 #include "partidoprueba.h"
 #include "service/imagenremota.h"
@@ -9,6 +10,7 @@
 #include "servidorprueba.h"
 #include "team/equipo.h"
 #include "tinta.h"
+#include "widgets/compartir.h"
 #include "widgets/dialogo.h"
 #include "widgets/tarjetapulsable.h"
 #include "widgets/tema.h"
@@ -16,6 +18,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QLabel>
@@ -88,6 +91,7 @@ private Q_SLOTS:
     void noActa_showsHeaderAndPitchOnly_data();
     void noActa_showsHeaderAndPitchOnly();
     void acta_showsSevenSectionsInOrder();
+    void share_pictureOfTheShownMatch();
     void acta_emptyLists_showHeadingRowsOnly();
 
     void header_time_data();
@@ -388,6 +392,23 @@ void TestPaginaPartido::acta_showsSevenSectionsInOrder() {
             QCOMPARE(l->textFormat(), Qt::PlainText);
         }
     }
+}
+
+void TestPaginaPartido::share_pictureOfTheShownMatch() {
+    abre();
+    auto *compartir = _pagina->findChild<BotonCompartir *>(u"botonCompartir"_qs);
+    QVERIFY(compartir && compartir->isVisibleTo(_pagina.get()));
+    // The goals and cards as the page shows them, names cleaned.
+    QStringList textos;
+    for (const lamina::Colocado &c : lamina::dispon(laminaPartido(*tuPartido())).textos)
+        textos << c.texto;
+    for (const QString &t :
+         {u"CD Burnaleda"_qs, u"2 - 1"_qs, u"UD Sur & Norte"_qs, u"9 Ana P (min. 12')"_qs,
+          u"1 Eva (min. 40')"_qs, u"9 Ana P (min. 30')"_qs})
+        QVERIFY2(textos.contains(t), qPrintable(t + u" in "_qs + textos.join(u" / ")));
+    QGuiApplication::clipboard()->clear();
+    compartir->copiaImagen();
+    QCOMPARE(QGuiApplication::clipboard()->image().width(), 1080);
 }
 
 void TestPaginaPartido::acta_emptyLists_showHeadingRowsOnly() {

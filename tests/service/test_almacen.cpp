@@ -64,6 +64,7 @@ private Q_SLOTS:
     void storedReply_comesBackAfterReopening();
     void unreadableFile_isSetAsideAndANewOneWorks_data();
     void unreadableFile_isSetAsideAndANewOneWorks();
+    void damagedInTheMiddle_neverAWrongReplyAndTheStoreGoesOn();
     void killedWhileWriting_keepsEveryReplyWrittenBefore();
     void tenThousandReplies_stayUnderTheCap();
     void twoProcessesWritingAtOnce_bothReadable();
@@ -176,6 +177,50 @@ void TestAlmacen::unreadableFile_isSetAsideAndANewOneWorks() {
     almacen::fijaRuta(_ruta);
     QVERIFY(almacen::lee(direccionPrueba, u"x=1"_qs));
     QCOMPARE(apartados(carpeta).size(), dano == u"vacio" ? 0 : 1);
+}
+
+// A file whose header is sound but whose pages in the middle are garbage opens like a good one:
+// the damage shows only when a query reaches it.
+void TestAlmacen::damagedInTheMiddle_neverAWrongReplyAndTheStoreGoesOn() {
+    const QString carpeta = QFileInfo(_ruta).absolutePath();
+    const int cuantas = 300;
+    for (int i = 0; i < cuantas; ++i)
+        almacen::guarda(direccionPrueba, peticionNumero(u"a"_qs, i), respuestaNumero(i, 1000));
+    almacen::fijaRuta(QString());
+    almacen::esperaEscrituras();
+    QVERIFY(!QFile::exists(_ruta + u"-wal"_qs) || QFileInfo(_ruta + u"-wal"_qs).size() == 0);
+    {
+        QFile f(_ruta);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const qint64 mitad = f.size() / 2 / 4096 * 4096;
+        QVERIFY(f.seek(mitad));
+        QByteArray basura(32 * 1024, '\0');
+        for (int i = 0; i < basura.size(); ++i)
+            basura[i] = char((i * 31 + 7) % 253);
+        QCOMPARE(f.write(basura), basura.size());
+    }
+
+    almacen::fijaRuta(_ruta);
+    int perdidas = 0;
+    for (int i = 0; i < cuantas; ++i) {
+        const auto leida = almacen::lee(direccionPrueba, peticionNumero(u"a"_qs, i));
+        if (!leida) {
+            ++perdidas;
+            continue;
+        }
+        QCOMPARE(leida->cuerpo, respuestaNumero(i, 1000).cuerpo);
+        QCOMPARE(leida->llegada, respuestaNumero(i, 1000).llegada);
+    }
+    almacen::esperaEscrituras();
+    // The damage was found, and the damaged file kept for a look.
+    QVERIFY(perdidas > 0);
+    QCOMPARE(apartados(carpeta).size(), 1);
+
+    // A new store takes the following replies, and keeps them across a reopening.
+    almacen::guarda(direccionPrueba, u"x=1"_qs, respuestaNumero(7));
+    almacen::fijaRuta(QString());
+    almacen::fijaRuta(_ruta);
+    QCOMPARE(almacen::lee(direccionPrueba, u"x=1"_qs)->cuerpo, respuestaNumero(7).cuerpo);
 }
 
 QString TestAlmacen::hijo(const QString &prefijo, int cuantas, QProcess &proceso) const {

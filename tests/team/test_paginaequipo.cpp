@@ -7,21 +7,26 @@
 #include "service/peticion.h"
 #include "servidorprueba.h"
 #include "team/equipo.h"
+#include "team/laminasequipo.h"
 #include "team/modelosequipo.h"
 #include "team/paginaequipo.h"
 #include "team/vistasequipo.h"
 #include "tinta.h"
+#include "widgets/compartir.h"
 #include "widgets/dialogo.h"
 #include "widgets/tarjetapulsable.h"
 #include "widgets/tema.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -32,6 +37,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrlQuery>
 #include <QWheelEvent>
@@ -223,6 +229,8 @@ private Q_SLOTS:
     void export_cancelStopsRequestsAndWritesNothing();
     void export_noPathSendsNothing();
     void export_writeFailureSaysWhy();
+    void share_onlyOnMatchdayAndStandingsTabs();
+    void share_matchdayAndStandingsPictures();
 
 private:
     // Exports with the save dialog answered by `ruta`; the name it offered.
@@ -1446,6 +1454,94 @@ void TestPaginaEquipo::kitRow_wrapsInNarrowWindow() {
     auto *pantalon = _pagina->findChildren<QWidget *>(u"equipacion"_qs).value(1);
     QVERIFY(pantalon->findChild<QLabel *>(u"descripcionEquipacion"_qs)->geometry().left() >=
             pantalon->findChild<MuestrasColor *>()->geometry().right());
+}
+
+void TestPaginaEquipo::share_onlyOnMatchdayAndStandingsTabs() {
+    QVERIFY(abre());
+    auto *compartir = _pagina->findChild<BotonCompartir *>(u"botonCompartir"_qs);
+    QVERIFY(compartir);
+    QCOMPARE(compartir->accessibleName(), u"Compartir"_qs);
+    QStringList acciones;
+    for (QAction *a : compartir->menu()->actions())
+        acciones << a->text();
+    QCOMPARE(acciones, (QStringList{u"Copiar imagen"_qs, u"Guardar imagen…"_qs, u"Imprimir…"_qs}));
+    const bool visible[] = {false, false, true, true};
+    for (int pestana : {0, 1, 2, 3, 1}) {
+        vaA(pestana);
+        QCOMPARE(compartir->isVisible(), visible[pestana]);
+    }
+    // Reached with Tab and opened with Space, as every control of the page.
+    vaA(2);
+    compartir->setFocus();
+    QVERIFY(compartir->hasFocus());
+    QTimer::singleShot(0, [compartir] {
+        QVERIFY(compartir->menu()->isVisible());
+        compartir->menu()->close();
+    });
+    QTest::keyClick(compartir, Qt::Key_Space);
+}
+
+void TestPaginaEquipo::share_matchdayAndStandingsPictures() {
+    QVERIFY(abre());
+    auto *compartir = _pagina->findChild<BotonCompartir *>(u"botonCompartir"_qs);
+    QTemporaryDir dir;
+    QString propuesta;
+    compartir->pideRuta = [&](const QString &p) {
+        propuesta = p;
+        return dir.filePath(u"jornada"_qs);
+    };
+
+    // "Jornada": the matchday's results, saved as a PNG named after the team and matchday.
+    vaA(2);
+    const lamina::Lamina jornada = laminaJornada(*tuEquipo);
+    QCOMPARE(jornada.titulo, u"Burnaleda A"_qs);
+    QVERIFY(jornada.subtitulo.contains(u"Jornada 12"_qs));
+    QStringList textos;
+    for (const lamina::Colocado &c : lamina::dispon(jornada).textos)
+        textos << c.texto;
+    for (const QString &t : {u"Sur 2"_qs, u"Burnaleda A -"_qs, u"Norte 2"_qs, u"Este -"_qs})
+        QVERIFY2(textos.contains(t), qPrintable(t + u" in "_qs + textos.join(u" / ")));
+    QSignalSpy guardada(compartir, &BotonCompartir::guardada);
+    compartir->menu()->actions().at(1)->trigger();
+    QCOMPARE(guardada.size(), 1);
+    QVERIFY(propuesta.endsWith(u"burnaleda-burnaleda-a-jornada-12.png"_qs));
+    const QImage png(dir.filePath(u"jornada.png"_qs));
+    QCOMPARE(png.width(), 1080);
+    QCOMPARE(png.height(), qRound(lamina::dispon(jornada).tamano.height() * 2));
+
+    // "Clasificación": the chart, then the standings, own row in the highlight colour.
+    vaA(3);
+    const lamina::Lamina tabla = laminaClasificacion(*tuEquipo);
+    QVERIFY(!tabla.filas.first().textosPintados.isEmpty()); // the chart, in words
+    textos.clear();
+    for (const lamina::Colocado &c : lamina::dispon(tabla).textos)
+        textos << c.texto;
+    for (const QString &t : {u"Equipo"_qs, u"Sur"_qs, u"Burnaleda A"_qs, u"Norte"_qs, u"Este"_qs})
+        QVERIFY2(textos.contains(t), qPrintable(t + u" in "_qs + textos.join(u" / ")));
+    bool propia = false;
+    for (const lamina::Fila &f : tabla.filas)
+        for (const lamina::Texto &t : f.textos)
+            if (t.texto == u"Burnaleda A")
+                propia = t.color == colorResaltado;
+    QVERIFY(propia);
+    QGuiApplication::clipboard()->clear();
+    compartir->menu()->actions().at(0)->trigger();
+    const QImage copiada = QGuiApplication::clipboard()->image();
+    QCOMPARE(copiada.width(), 1080);
+    QCOMPARE(copiada.height(), qRound(lamina::dispon(tabla).tamano.height() * 2));
+
+    // Printed through the dialog's printer: on A4, here to a PDF as "Print to file" does.
+    const QString pdf = dir.filePath(u"clasificacion.pdf"_qs);
+    compartir->pideImpresora = [&](QPrinter &impresora) {
+        [&] { QCOMPARE(impresora.pageLayout().pageSize().id(), QPageSize::A4); }();
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(pdf);
+        return true;
+    };
+    compartir->menu()->actions().at(2)->trigger();
+    QFile archivo(pdf);
+    QVERIFY(archivo.open(QIODevice::ReadOnly));
+    QVERIFY(archivo.read(5) == "%PDF-");
 }
 
 QTEST_MAIN(TestPaginaEquipo)

@@ -1,0 +1,240 @@
+#include "core/reloj.h"
+#include "widgets/imagen.h"
+#include "widgets/lamina.h"
+#include "widgets/tema.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+namespace {
+
+// `cuantas` rows of `alto` pixels, each a text of its own.
+lamina::Lamina conFilas(int cuantas, double alto = 40) {
+    lamina::Lamina l;
+    l.titulo = u"Senior A"_qs;
+    l.subtitulo = u"Primera Regional · Jornada 12"_qs;
+    l.datosDe = QDateTime(QDate(2026, 12, 14), QTime(17, 42), QTimeZone::utc());
+    for (int i = 0; i < cuantas; ++i) {
+        lamina::Fila f;
+        f.alto = alto;
+        f.textos.append({QRectF(0, 0, lamina::anchoContenido, alto), u"Fila %1"_qs.arg(i)});
+        l.filas.append(f);
+    }
+    return l;
+}
+
+int paginasPdf(const QString &ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression pagina(QStringLiteral("/Type\\s*/Page(?![s])"));
+    return int(QString::fromLatin1(f.readAll()).count(pagina));
+}
+
+// A colour's distance from another, by its worst channel.
+int distancia(QColor a, QColor b) {
+    return qMax(qMax(qAbs(a.red() - b.red()), qAbs(a.green() - b.green())),
+                qAbs(a.blue() - b.blue()));
+}
+
+} // namespace
+
+class TestLamina : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+
+    void picture_1080WideAtRatioTwo_data();
+    void picture_1080WideAtRatioTwo();
+    void everyText_laidOutInsideThePicture_data();
+    void everyText_laidOutInsideThePicture();
+    void crest_itsColoursAtItsBox();
+    void dataLine_inMadridTime();
+    void table_fromTheModelsRoles();
+    void printing_pageBreaksOnlyBetweenRows_data();
+    void printing_pageBreaksOnlyBetweenRows();
+};
+
+void TestLamina::initTestCase() {
+    aplicaTema(*qApp);
+    // The sheet says the data's time in the user's zone: Madrid here, whatever TZ says.
+    reloj::fija(QDateTime(), QTimeZone("Europe/Madrid"));
+}
+
+void TestLamina::picture_1080WideAtRatioTwo_data() {
+    QTest::addColumn<int>("filas");
+    QTest::newRow("no rows") << 0;
+    QTest::newRow("a few") << 3;
+    QTest::newRow("a long list") << 120;
+}
+
+void TestLamina::picture_1080WideAtRatioTwo() {
+    QFETCH(int, filas);
+    const lamina::Lamina l = conFilas(filas);
+    const QImage img = lamina::imagen(l);
+    QCOMPARE(img.width(), 1080);
+    QCOMPARE(img.devicePixelRatio(), 2.0);
+    const lamina::Disposicion d = lamina::dispon(l);
+    QCOMPARE(img.height(), qRound(d.tamano.height() * 2));
+    QVERIFY(d.tamano.height() > filas * 40);
+}
+
+void TestLamina::everyText_laidOutInsideThePicture_data() {
+    QTest::addColumn<QString>("titulo");
+    QTest::newRow("short") << u"Senior A"_qs;
+    // Wraps over several lines: the header grows, nothing leaves the picture.
+    QTest::newRow("very long title") << QString(u"Campeonato Regional Aficionado "_qs).repeated(7);
+    QTest::newRow("accents and quotes") << uR"(Burnaleda CF "A" · Campeón ñ)"_qs;
+}
+
+void TestLamina::everyText_laidOutInsideThePicture() {
+    QFETCH(QString, titulo);
+    lamina::Lamina l = conFilas(5);
+    l.titulo = titulo;
+    const lamina::Disposicion d = lamina::dispon(l);
+    const QRectF hoja(QPointF(0, 0), d.tamano);
+    QStringList dispuestos;
+    for (const lamina::Colocado &c : d.textos) {
+        QVERIFY2(hoja.contains(c.caja), qPrintable(c.texto));
+        dispuestos << c.texto;
+    }
+    QStringList esperados = {u"Burnaleda CF"_qs, titulo, l.subtitulo,
+                             u"Datos de la federación · 14/12/2026 18:42"_qs};
+    for (int i = 0; i < 5; ++i)
+        esperados << u"Fila %1"_qs.arg(i);
+    for (const QString &t : esperados)
+        QVERIFY2(dispuestos.contains(t), qPrintable(t));
+    // The header's texts get the height their wrapped lines take, below one another.
+    for (qsizetype i = 0; i + 1 < 3; ++i)
+        QVERIFY(d.textos[i].caja.bottom() <= d.textos[i + 1].caja.top());
+    const QRectF caja = d.textos[1].caja;
+    QFont f = lamina::fuente(1.15);
+    const QRectF necesita =
+        QFontMetricsF(f).boundingRect(QRectF(caja.topLeft(), QSizeF(caja.width(), 1e6)),
+                                      Qt::TextWordWrap | Qt::AlignLeft, titulo);
+    QVERIFY(caja.height() + 0.5 >= necesita.height());
+    // Rows start below the header.
+    QVERIFY(d.filas.first().top() >= d.textos[2].caja.bottom());
+    QVERIFY(d.filas.first().top() >= d.escudo.bottom());
+}
+
+void TestLamina::crest_itsColoursAtItsBox() {
+    const lamina::Lamina l = conFilas(1);
+    const QImage img = lamina::imagen(l);
+    const QRectF caja = lamina::dispon(l).escudo;
+    QVERIFY(caja.width() > 30 && caja.height() > 30);
+
+    // The crest as drawn alone over the sheet's colour, at the same place and size.
+    QImage esperada(img.size(), QImage::Format_ARGB32_Premultiplied);
+    esperada.setDevicePixelRatio(2);
+    esperada.fill(lamina::fondo);
+    {
+        QPainter p(&esperada);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QPixmap escudo =
+            imagenAjustada({u"escudo120.png"_qs, u"escudo.png"_qs}, QSize(56, 56), 2);
+        QVERIFY(!escudo.isNull());
+        p.drawPixmap(caja, escudo, QRectF(escudo.rect()));
+    }
+    int distintos = 0, coloreados = 0;
+    const QRect pixeles(qRound(caja.left() * 2), qRound(caja.top() * 2), qRound(caja.width() * 2),
+                        qRound(caja.height() * 2));
+    for (int y = pixeles.top(); y < pixeles.bottom(); y += 3)
+        for (int x = pixeles.left(); x < pixeles.right(); x += 3) {
+            const QColor dibujado = img.pixelColor(x, y), crest = esperada.pixelColor(x, y);
+            if (distancia(dibujado, crest) > 24)
+                ++distintos;
+            if (distancia(crest, lamina::fondo) > 40)
+                ++coloreados;
+        }
+    QCOMPARE(distintos, 0);
+    // The box holds the crest, not the background.
+    QVERIFY(coloreados > 100);
+}
+
+void TestLamina::dataLine_inMadridTime() {
+    const QTimeZone madrid("Europe/Madrid");
+    QCOMPARE(
+        lamina::lineaDatos(QDateTime(QDate(2026, 12, 14), QTime(17, 42), QTimeZone::utc()), madrid),
+        u"Datos de la federación · 14/12/2026 18:42"_qs);
+    QCOMPARE(
+        lamina::lineaDatos(QDateTime(QDate(2026, 7, 1), QTime(22, 5), QTimeZone::utc()), madrid),
+        u"Datos de la federación · 02/07/2026 00:05"_qs);
+    QCOMPARE(lamina::lineaDatos(QDateTime(), madrid), u"Datos de la federación"_qs);
+}
+
+void TestLamina::table_fromTheModelsRoles() {
+    // Two columns: the first fixed, the second what is left.
+    class Modelo : public QAbstractTableModel {
+    public:
+        int rowCount(const QModelIndex & = {}) const override { return 2; }
+        int columnCount(const QModelIndex & = {}) const override { return 2; }
+        QVariant data(const QModelIndex &i, int rol) const override {
+            if (rol == Qt::DisplayRole)
+                return u"c%1%2"_qs.arg(i.row()).arg(i.column());
+            if (rol == Qt::ForegroundRole && i.row() == 1)
+                return QBrush(colorResaltado);
+            return {};
+        }
+        QVariant headerData(int s, Qt::Orientation, int rol) const override {
+            return rol == Qt::DisplayRole ? QVariant(u"h%1"_qs.arg(s)) : QVariant();
+        }
+    } modelo;
+    const QList<lamina::Fila> filas = lamina::filasTabla(modelo, {50, 0});
+    QCOMPARE(filas.size(), 3);
+    QCOMPARE(filas[0].textos[0].texto, u"h0"_qs);
+    QCOMPARE(filas[2].textos[1].texto, u"c11"_qs);
+    QCOMPARE(filas[2].textos[1].color, colorResaltado);
+    QCOMPARE(filas[1].textos[1].color, QColor(Qt::white));
+    QVERIFY(filas[1].textos[1].caja.left() >= 50);
+    QVERIFY(filas[1].textos[1].caja.right() <= lamina::anchoContenido);
+}
+
+void TestLamina::printing_pageBreaksOnlyBetweenRows_data() {
+    QTest::addColumn<int>("filas");
+    QTest::addColumn<double>("alto");
+    QTest::addColumn<bool>("variasPaginas");
+    QTest::newRow("short list") << 8 << 40.0 << false;
+    QTest::newRow("long list") << 150 << 40.0 << true;
+    QTest::newRow("rows of uneven height") << 60 << 97.0 << true;
+}
+
+void TestLamina::printing_pageBreaksOnlyBetweenRows() {
+    QFETCH(int, filas);
+    QFETCH(double, alto);
+    QFETCH(bool, variasPaginas);
+    const lamina::Lamina l = conFilas(filas, alto);
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(u"hoja.pdf"_qs);
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    impresora.setOutputFileName(ruta);
+    impresora.setPageSize(QPageSize(QPageSize::A4));
+    lamina::imprime(l, impresora);
+
+    const QRectF hoja = impresora.pageLayout().paintRectPixels(impresora.resolution());
+    const double altoPagina = hoja.height() / (hoja.width() / lamina::ancho);
+    const QList<QList<int>> reparto = lamina::paginas(l, altoPagina);
+    QCOMPARE(paginasPdf(ruta), int(reparto.size()));
+    QCOMPARE(reparto.size() > 1, variasPaginas);
+    // Every row once, in order, and each page's rows fit on it whole.
+    int siguiente = 0;
+    for (qsizetype n = 0; n < reparto.size(); ++n) {
+        double ocupado = n == 0 ? lamina::dispon(l).filas.value(0).top() : 0;
+        for (int i : reparto[n]) {
+            QCOMPARE(i, siguiente++);
+            ocupado += alto;
+        }
+        QVERIFY2(ocupado <= altoPagina, qPrintable(u"page %1"_qs.arg(n)));
+    }
+    QCOMPARE(siguiente, filas);
+}
+
+QTEST_MAIN(TestLamina)
+#include "test_lamina.moc"
