@@ -135,7 +135,14 @@ QCoro::Task<> cargaPrevias(std::shared_ptr<TrabajoAgenda> trabajo) {
         if (trabajo->agenda.expired())
             co_return;
         const QString id = trabajo->previas.at(trabajo->siguientePrevia++);
-        const std::optional<Previa> previa = co_await fetchPrevia(trabajo->agenda, id);
+        const std::weak_ptr<Agenda> debil = trabajo->agenda;
+        // Named, not a lambda inside the co_await expression: GCC 12 built that one into a frame
+        // that corrupted the heap.
+        const std::function<void(const Respuesta &)> anota = [debil](const Respuesta &r) {
+            if (const std::shared_ptr<Agenda> a = debil.lock())
+                a->edad.anota(r);
+        };
+        const std::optional<Previa> previa = co_await fetchPrevia(debil, id, anota);
         const std::shared_ptr<Agenda> agenda = trabajo->agenda.lock();
         if (!agenda)
             co_return;
@@ -156,7 +163,8 @@ QCoro::Task<> cargaPrevias(std::shared_ptr<TrabajoAgenda> trabajo) {
 
 } // namespace
 
-QCoro::Task<std::optional<Previa>> fetchPrevia(std::weak_ptr<const void> dueno, QString idPartido) {
+QCoro::Task<std::optional<Previa>> fetchPrevia(std::weak_ptr<const void> dueno, QString idPartido,
+                                               std::function<void(const Respuesta &)> alLlegar) {
     co_await PlazasPeticion::todas().toma(peticionesSimultaneas);
     const PlazaTomada plaza;
     // Let go while waiting for a place: nothing to ask for.
@@ -167,8 +175,8 @@ QCoro::Task<std::optional<Previa>> fetchPrevia(std::weak_ptr<const void> dueno, 
             co_await postEndpoint(u"preview", u"param_id_partido= " + valorFormulario(idPartido));
         if (r.estado != 200)
             co_return std::nullopt;
-        if (const std::shared_ptr<Agenda> a = agenda.lock())
-            a->edad.anota(r);
+        if (alLlegar)
+            alLlegar(r);
         const QJsonObject o = json::objetoEn(json::listaDatos(r.texto()), 0);
         Previa previa;
         const QString hora = json::texto(o, QLatin1String("hora"));

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "agenda/agenda.h"
+#include "service/peticion.h"
 
 #include <QCoroTask>
 
 #include <QString>
 #include <QTime>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,5 +34,8 @@ struct Previa {
 
 // The preview of the match `idPartido`, taking one of the places the agenda's loads share (never
 // more than three requests in flight). Once `dueno` is let go, a request still waiting for its
-// place is never sent; none when no usable reply comes.
-QCoro::Task<std::optional<Previa>> fetchPrevia(std::weak_ptr<const void> dueno, QString idPartido);
+// place is never sent; none when no usable reply comes. `alLlegar` sees each reply with status
+// 200, for the age of the data.
+QCoro::Task<std::optional<Previa>>
+fetchPrevia(std::weak_ptr<const void> dueno, QString idPartido,
+            std::function<void(const Respuesta &)> alLlegar = {});

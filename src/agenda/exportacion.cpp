@@ -49,7 +49,9 @@ void anotaPrevia(PartidoCalendario &p, const Previa &previa) {
         p.mapa = previa.mapa;
 }
 
-QCoro::Task<> cargaPrevias(std::shared_ptr<TrabajoPrevias> trabajo) {
+// Named apart from the agenda's own worker: in a batched build both sources share one
+// anonymous namespace.
+QCoro::Task<> buscaPreviasExportacion(std::shared_ptr<TrabajoPrevias> trabajo) {
     while (trabajo->siguiente < trabajo->ids.size()) {
         if (trabajo->exportacion.expired())
             co_return;
@@ -143,7 +145,7 @@ QCoro::Task<> fetchPreviasCalendario(std::weak_ptr<ExportacionCalendario> export
         co_return;
     }
 
-    co_await enParalelo(trabajo, cargaPrevias, peticionesSimultaneas);
+    co_await enParalelo(trabajo, buscaPreviasExportacion, peticionesSimultaneas);
 
     if (const std::shared_ptr<ExportacionCalendario> e = exportacion.lock()) {
         e->terminada = true;

@@ -229,11 +229,6 @@ QWidget *PaginaEquipo::creaDatos() {
                    : laminaJornada(*e);
     });
     ponActualidad(barra, columna);
-    _botonExportar = barra->ponExportar();
-    // Queued: the save dialog runs an event loop of its own, and an accessibility client's
-    // "Press" waits for the click to return.
-    connect(barra, &BarraTitulo::exportar, this, &PaginaEquipo::exportaCalendario,
-            Qt::QueuedConnection);
     _progresoExportacion = new ProgresoExportacion(datos);
     connect(_progresoExportacion, &ProgresoExportacion::cancelada, this,
             &PaginaEquipo::cancelaExportacion);
@@ -421,6 +416,21 @@ QWidget *PaginaEquipo::creaPestanaPartidos() {
         margen->addWidget(cmp);
         columna->addLayout(margen);
     }
+    // Here rather than in the title bar, which has no room left in a narrow window.
+    auto *exportar = new QPushButton(QStringLiteral("Exportar calendario…"), pestana);
+    exportar->setObjectName(QStringLiteral("botonExportar"));
+    exportar->setAccessibleName(exportar->text());
+    conContorno(exportar);
+    // Queued: the save dialog runs an event loop of its own, and an accessibility client's
+    // "Press" waits for the click to return.
+    connect(exportar, &QPushButton::clicked, this, &PaginaEquipo::exportaCalendario,
+            Qt::QueuedConnection);
+    _botonExportar = exportar;
+    auto *filaExportar = new QHBoxLayout;
+    filaExportar->setContentsMargins(8, 0, 8, 4);
+    filaExportar->addStretch(1);
+    filaExportar->addWidget(exportar);
+    columna->addLayout(filaExportar);
     _partes.listaPartidos = new ListaPulsable(pestana);
     _partes.listaPartidos->setObjectName(QStringLiteral("listaPartidos"));
     _partes.listaPartidos->setAccessibleName(QStringLiteral("Partidos"));

@@ -6,6 +6,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 
 namespace {
@@ -15,48 +17,29 @@ namespace {
 class BotonConTexto final : public QToolButton {
 public:
     explicit BotonConTexto(QWidget *parent) : QToolButton(parent) {
-        // Tool buttons keep their size hint; this one gives way down to its icon.
+        // Tool buttons keep their size hint; this one gives way down to its icon. Its own style
+        // stays "icon only", so that its size hints never change with its width.
         setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
+        setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
 
+    // Room for the text beside the icon.
     QSize sizeHint() const override {
-        mide();
-        return _conTexto;
+        const QSize icono = QToolButton::sizeHint();
+        return {icono.width() + fontMetrics().horizontalAdvance(text()) + 8,
+                qMax(icono.height(), fontMetrics().height() + 8)};
     }
-    QSize minimumSizeHint() const override {
-        mide();
-        return _soloIcono;
-    }
+    QSize minimumSizeHint() const override { return QToolButton::sizeHint(); }
 
 protected:
-    void resizeEvent(QResizeEvent *e) override {
-        mide();
-        setToolButtonStyle(width() >= _conTexto.width() ? Qt::ToolButtonTextBesideIcon
-                                                        : Qt::ToolButtonIconOnly);
-        QToolButton::resizeEvent(e);
+    void paintEvent(QPaintEvent *) override {
+        QStylePainter pintor(this);
+        QStyleOptionToolButton opcion;
+        initStyleOption(&opcion);
+        opcion.toolButtonStyle =
+            width() >= sizeHint().width() ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
+        pintor.drawComplexControl(QStyle::CC_ToolButton, opcion);
     }
-    void changeEvent(QEvent *e) override {
-        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
-            _conTexto = {};
-        QToolButton::changeEvent(e);
-    }
-
-private:
-    // Both sizes, taken from the button itself in each style.
-    void mide() const {
-        if (_conTexto.isValid())
-            return;
-        auto *boton = const_cast<BotonConTexto *>(this);
-        const Qt::ToolButtonStyle estilo = toolButtonStyle();
-        boton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        _conTexto = QToolButton::sizeHint();
-        boton->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        _soloIcono = QToolButton::sizeHint();
-        boton->setToolButtonStyle(estilo);
-    }
-
-    mutable QSize _conTexto;
-    mutable QSize _soloIcono;
 };
 
 } // namespace
@@ -122,7 +105,6 @@ QToolButton *BarraTitulo::ponExportar() {
     _exportar->setText(texto);
     _exportar->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     _exportar->setIconSize({20, 20});
-    _exportar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     _exportar->setAutoRaise(true);
     _exportar->setAccessibleName(texto);
     _exportar->setToolTip(texto);

@@ -113,8 +113,12 @@ def lineas_ics(texto):
 
 
 def exporta_calendario(app, ruta):
-    """"Exportar calendario…" on the team page, a path typed into the save dialog's file name
-    field and Enter, as a keyboard user would; then the file read back."""
+    """"Exportar calendario…" in the team page's tab "Partidos", a path typed into the save
+    dialog's file name field and Enter, as a keyboard user would; then the file read back."""
+    def pestana_partidos():
+        return next(iter(busca(app, lambda n: n.getRole() == pyatspi.ROLE_PAGE_TAB
+                               and n.name == "Partidos" and visible(n))), None)
+    pulsa(espera(pestana_partidos, "la pestaña «Partidos»"))
     pulsa(espera(boton(app, "Exportar calendario…"), "el botón «Exportar calendario…»"))
 
     def dialogo():

@@ -235,7 +235,7 @@ private Q_SLOTS:
 private:
     // Exports with the save dialog answered by `ruta`; the name it offered.
     QString exporta(const QString &ruta);
-    QToolButton *botonExportar() const;
+    QPushButton *botonExportar() const;
     QWidget *progresoExportacion() const;
     Guion responde(const PeticionRecibida &p);
     // A team page of `idEquipo` in `idGrupo`, shown; false when its data view never came.
@@ -369,8 +369,8 @@ void TestPaginaEquipo::vaA(int pestana) {
     QCOMPARE(pestanas()->currentIndex(), pestana);
 }
 
-QToolButton *TestPaginaEquipo::botonExportar() const {
-    return _pagina->findChild<QToolButton *>(u"botonExportar"_qs);
+QPushButton *TestPaginaEquipo::botonExportar() const {
+    return _pagina->findChild<QPushButton *>(u"botonExportar"_qs);
 }
 
 QWidget *TestPaginaEquipo::progresoExportacion() const {
@@ -383,6 +383,8 @@ QString TestPaginaEquipo::exporta(const QString &ruta) {
         ofrecido = nombre;
         return ruta;
     });
+    if (pestanas()->currentIndex() != 1)
+        vaA(1);
     botonExportar()->setFocus();
     QTest::keyClick(botonExportar(), Qt::Key_Space);
     // The dialog opens once the click has returned.
@@ -1551,7 +1553,8 @@ QTEST_MAIN(TestPaginaEquipo)
 // ones with their previews' pitch, address, map and time; the past ones as the list has them.
 void TestPaginaEquipo::export_allCompetitionsWithPitchesOfComingMatches() {
     QVERIFY(abre());
-    QToolButton *boton = botonExportar();
+    vaA(1);
+    QPushButton *boton = botonExportar();
     QVERIFY(boton && boton->isVisible());
     QCOMPARE(boton->text(), u"Exportar calendario…"_qs);
     QCOMPARE(boton->accessibleName(), boton->text());
