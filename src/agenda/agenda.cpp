@@ -23,6 +23,10 @@ QString PartidoAgenda::resultado() const {
 }
 
 QString PartidoAgenda::textoCampo() const {
+    return uneCampo(campo, direccion);
+}
+
+QString uneCampo(const QString &campo, const QString &direccion) {
     if (campo.isEmpty())
         return direccion;
     if (direccion.isEmpty())

@@ -22,6 +22,8 @@ struct PartidoAgenda {
     QTime hora;
     QString campo;
     QString direccion;
+    // The preview's map address, as it came.
+    QString mapa;
 
     bool enCasa() const { return fila.local.propio; }
     QString rival() const { return enCasa() ? fila.visitante.nombre : fila.local.nombre; }
@@ -74,6 +76,9 @@ struct FilaAgenda {
 // The failed teams first, then the week's matches grouped by day, each day by kick-off (those
 // without a time last); `soloEnCasa` keeps the matches where the club team is the home side.
 QList<FilaAgenda> filasAgenda(const Agenda &agenda, bool soloEnCasa);
+
+// "Campo, dirección", or whichever of the two is known.
+QString uneCampo(const QString &campo, const QString &direccion);
 
 // The calendar day and kick-off of a match date as the team lists show it ("15/10/2023 17:30",
 // "15/10/2023 por determinar.", "15/10/2023"); an invalid day for anything else.

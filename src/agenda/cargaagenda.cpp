@@ -13,8 +13,6 @@
 #include <QSet>
 #include <QTimer>
 
-#include <vector>
-
 PlazasPeticion &PlazasPeticion::todas() {
     // Never destroyed: a load may still give its place back while the program ends.
     static auto *plazas = new PlazasPeticion;
@@ -132,50 +130,19 @@ QCoro::Task<> cargaEquipos(std::shared_ptr<TrabajoAgenda> trabajo) {
     }
 }
 
-// The kick-off time, pitch and address of the match `idPartido`, when its preview has them.
-struct Previa {
-    QTime hora;
-    bool horaFijada = false;
-    QString campo;
-    QString direccion;
-};
-
-QCoro::Task<std::optional<Previa>> previaDe(std::weak_ptr<Agenda> agenda, QString idPartido) {
-    co_await PlazasPeticion::todas().toma(peticionesSimultaneas);
-    const PlazaTomada plaza;
-    if (agenda.expired())
-        co_return std::nullopt;
-    try {
-        const Respuesta r =
-            co_await postEndpoint(u"preview", u"param_id_partido= " + valorFormulario(idPartido));
-        if (r.estado != 200)
-            co_return std::nullopt;
-        if (const std::shared_ptr<Agenda> a = agenda.lock())
-            a->edad.anota(r);
-        const QJsonObject o = json::objetoEn(json::listaDatos(r.texto()), 0);
-        Previa previa;
-        const QString hora = json::texto(o, QLatin1String("hora"));
-        if (!hora.isEmpty()) {
-            // "00:00:00" is how the service says the time is not fixed yet.
-            previa.horaFijada = true;
-            previa.hora = horaDeFecha(QStringLiteral("- ") + hora.section(u':', 0, 1));
-        }
-        previa.campo = json::texto(o, QLatin1String("nombre_estadio"));
-        previa.direccion = json::texto(o, QLatin1String("direccion"));
-        co_return previa;
-    } catch (const ErrorCarga &) {
-        co_return std::nullopt;
-    } catch (const json::FormaInvalida &) {
-        co_return std::nullopt;
-    }
-}
-
 QCoro::Task<> cargaPrevias(std::shared_ptr<TrabajoAgenda> trabajo) {
     while (trabajo->siguientePrevia < trabajo->previas.size()) {
         if (trabajo->agenda.expired())
             co_return;
         const QString id = trabajo->previas.at(trabajo->siguientePrevia++);
-        const std::optional<Previa> previa = co_await previaDe(trabajo->agenda, id);
+        const std::weak_ptr<Agenda> debil = trabajo->agenda;
+        // Named, not a lambda inside the co_await expression: GCC 12 built that one into a frame
+        // that corrupted the heap.
+        const std::function<void(const Respuesta &)> anota = [debil](const Respuesta &r) {
+            if (const std::shared_ptr<Agenda> a = debil.lock())
+                a->edad.anota(r);
+        };
+        const std::optional<Previa> previa = co_await fetchPrevia(debil, id, anota);
         const std::shared_ptr<Agenda> agenda = trabajo->agenda.lock();
         if (!agenda)
             co_return;
@@ -188,22 +155,46 @@ QCoro::Task<> cargaPrevias(std::shared_ptr<TrabajoAgenda> trabajo) {
                 p.hora = previa->hora;
             p.campo = previa->campo;
             p.direccion = previa->direccion;
+            p.mapa = previa->mapa;
         }
         Q_EMIT agenda->cambiada();
     }
 }
 
-// Runs `trabajador` `peticionesSimultaneas` times side by side and waits for all of them.
-template <typename F>
-QCoro::Task<> enParalelo(std::shared_ptr<TrabajoAgenda> trabajo, F trabajador) {
-    std::vector<QCoro::Task<>> tareas;
-    for (int i = 0; i < peticionesSimultaneas; ++i)
-        tareas.push_back(trabajador(trabajo));
-    for (QCoro::Task<> &t : tareas)
-        co_await std::move(t);
-}
-
 } // namespace
+
+QCoro::Task<std::optional<Previa>> fetchPrevia(std::weak_ptr<const void> dueno, QString idPartido,
+                                               std::function<void(const Respuesta &)> alLlegar) {
+    co_await PlazasPeticion::todas().toma(peticionesSimultaneas);
+    const PlazaTomada plaza;
+    // Let go while waiting for a place: nothing to ask for.
+    if (dueno.expired())
+        co_return std::nullopt;
+    try {
+        const Respuesta r =
+            co_await postEndpoint(u"preview", u"param_id_partido= " + valorFormulario(idPartido));
+        if (r.estado != 200)
+            co_return std::nullopt;
+        if (alLlegar)
+            alLlegar(r);
+        const QJsonObject o = json::objetoEn(json::listaDatos(r.texto()), 0);
+        Previa previa;
+        const QString hora = json::texto(o, QLatin1String("hora"));
+        if (!hora.isEmpty()) {
+            // "00:00:00" is how the service says the time is not fixed yet.
+            previa.horaFijada = true;
+            previa.hora = horaDeFecha(QStringLiteral("- ") + hora.section(u':', 0, 1));
+        }
+        previa.campo = json::texto(o, QLatin1String("nombre_estadio"));
+        previa.direccion = json::texto(o, QLatin1String("direccion"));
+        previa.mapa = json::texto(o, QLatin1String("google_maps"));
+        co_return previa;
+    } catch (const ErrorCarga &) {
+        co_return std::nullopt;
+    } catch (const json::FormaInvalida &) {
+        co_return std::nullopt;
+    }
+}
 
 QCoro::Task<> fetchAgenda(std::weak_ptr<Agenda> agenda) {
     auto trabajo = std::make_shared<TrabajoAgenda>();
@@ -216,7 +207,7 @@ QCoro::Task<> fetchAgenda(std::weak_ptr<Agenda> agenda) {
         co_return;
     }
 
-    co_await enParalelo(trabajo, cargaEquipos);
+    co_await enParalelo(trabajo, cargaEquipos, peticionesSimultaneas);
 
     if (const std::shared_ptr<Agenda> a = agenda.lock()) {
         for (const PartidoAgenda &p : std::as_const(a->partidos))
@@ -227,7 +218,7 @@ QCoro::Task<> fetchAgenda(std::weak_ptr<Agenda> agenda) {
         co_return;
     }
 
-    co_await enParalelo(trabajo, cargaPrevias);
+    co_await enParalelo(trabajo, cargaPrevias, peticionesSimultaneas);
 
     if (const std::shared_ptr<Agenda> a = agenda.lock()) {
         a->terminada = true;

@@ -1,9 +1,12 @@
 #include "agenda/paginaagenda.h"
 
 #include "agenda/cargaagenda.h"
+#include "agenda/exportacion.h"
 #include "agenda/laminaagenda.h"
 #include "agenda/semana.h"
 #include "agenda/vistasagenda.h"
+#include "calendario/calendario.h"
+#include "club/club.h"
 #include "core/reloj.h"
 #include "team/equipo.h"
 #include "widgets/barratitulo.h"
@@ -17,13 +20,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <QCoroTask>
 
 PaginaAgenda::PaginaAgenda(QWidget *parent)
     : QWidget(parent), _barra(new BarraTitulo(QStringLiteral("Agenda de la semana"), true, this)),
-      _titulo(new QLabel(this)),
+      _exportar(_barra->ponExportar()), _titulo(new QLabel(this)),
       _anterior(new QPushButton(QStringLiteral("Semana anterior"), this)),
       _siguiente(new QPushButton(QStringLiteral("Semana siguiente"), this)),
       _soloEnCasa(new QCheckBox(QStringLiteral("Solo en casa"), this)), _progreso(new QLabel(this)),
@@ -34,6 +38,10 @@ PaginaAgenda::PaginaAgenda(QWidget *parent)
     _barra->ponEscudo();
     _barra->ponCompartir([this] { return laminaAgenda(*_agenda, _soloEnCasa->isChecked()); });
     connect(_barra, &BarraTitulo::atras, this, &PaginaAgenda::atras);
+    // Queued: the save dialog runs an event loop of its own, and an accessibility client's
+    // "Press" waits for the click to return.
+    connect(_barra, &BarraTitulo::exportar, this, &PaginaAgenda::exportaCalendario,
+            Qt::QueuedConnection);
 
     _titulo->setObjectName(QStringLiteral("tituloSemana"));
     _titulo->setAlignment(Qt::AlignCenter);
@@ -151,6 +159,8 @@ void PaginaAgenda::refresca() {
     _barraProgreso->setRange(0, qMax(1, _agenda->equipos));
     _barraProgreso->setValue(_agenda->equiposCargados);
     _barraProgreso->setVisible(cargando);
+    // A week still loading would leave teams out of the file.
+    _exportar->setEnabled(!cargando);
     // With a team missing, the week is not known to be empty.
     _vacia->setVisible(!cargando && _modelo->partidosListados() == 0 &&
                        _agenda->fallidos.isEmpty());
@@ -171,4 +181,21 @@ void PaginaAgenda::eligePartido(int linea) {
     tuEquipo->partido = fila.entrada;
     tuEquipo->idPartido = fila.idPartido;
     Q_EMIT abrePartido();
+}
+
+void PaginaAgenda::exportaCalendario() {
+    if (!_agenda || !_agenda->terminada)
+        return;
+    QList<calendario::PartidoCalendario> filas;
+    for (const FilaAgenda &f : filasAgenda(*_agenda, _soloEnCasa->isChecked()))
+        if (f.tipo == FilaAgenda::Tipo::Partido)
+            filas << partidoCalendario(_agenda->partidos.at(f.partido));
+    const QString nombre = velmor.nombreClub;
+    const QByteArray datos =
+        calendario::escribeCalendario(nombre, unaVezCada(filas), reloj::ahora());
+    const QString ruta =
+        _eligeRuta(this, nombreArchivoCalendario(nombre + QStringLiteral(" semana ") +
+                                                 _lunes.toString(QStringLiteral("yyyy-MM-dd"))));
+    if (!ruta.isEmpty())
+        guardaCalendario(this, ruta, datos);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/guardarcalendario.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -13,6 +15,7 @@ class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QToolButton;
 
 // Where and when every club team plays in one week, opened on the week that holds today.
 class PaginaAgenda final : public QWidget {
@@ -24,6 +27,9 @@ public:
     QDate lunes() const { return _lunes; }
     // Shows the week of `lunes` and starts its load; the previous week's load writes no more.
     void muestraSemana(QDate lunes);
+    // "Exportar calendario…": the matches the week's list shows, once its load has ended.
+    void exportaCalendario();
+    void fijaEligeRuta(EligeRuta eligeRuta) { _eligeRuta = std::move(eligeRuta); }
 
 Q_SIGNALS:
     void atras();
@@ -38,6 +44,7 @@ private:
     void eligePartido(int linea);
 
     BarraTitulo *_barra;
+    QToolButton *_exportar;
     QLabel *_titulo;
     QPushButton *_anterior;
     QPushButton *_siguiente;
@@ -50,4 +57,5 @@ private:
     std::shared_ptr<Agenda> _agenda;
     QDate _lunes;
     bool _iniciada = false;
+    EligeRuta _eligeRuta = eligeRutaCalendario;
 };

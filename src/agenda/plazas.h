@@ -2,8 +2,12 @@
 
 #include <QObject>
 
+#include <QCoroTask>
+
 #include <coroutine>
 #include <deque>
+#include <memory>
+#include <vector>
 
 // The places for the agenda's requests, shared by every agenda load: a week left while its
 // requests are on their way still waits for their replies, and the next week's load takes
@@ -45,3 +49,14 @@ public:
     ~PlazaTomada() { PlazasPeticion::todas().deja(); }
     Q_DISABLE_COPY_MOVE(PlazaTomada)
 };
+
+// Runs `trabajador` `n` times side by side on the shared `trabajo` and waits for all of them:
+// workers that each take the next item of a queue, one request at a time.
+template <typename T, typename F>
+QCoro::Task<> enParalelo(std::shared_ptr<T> trabajo, F trabajador, int n) {
+    std::vector<QCoro::Task<>> tareas;
+    for (int i = 0; i < n; ++i)
+        tareas.push_back(trabajador(trabajo));
+    for (QCoro::Task<> &t : tareas)
+        co_await std::move(t);
+}

@@ -1,6 +1,9 @@
 #include "team/paginaequipo.h"
 
+#include "agenda/exportacion.h"
+#include "calendario/calendario.h"
 #include "club/club.h"
+#include "core/reloj.h"
 #include "core/resultado.h"
 #include "people/dialogojugador.h"
 #include "team/cargaequipo.h"
@@ -30,6 +33,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -172,6 +176,8 @@ void PaginaEquipo::muestraEquipo() {
 }
 
 void PaginaEquipo::muestraFallo(const QString &texto) {
+    // The export goes with the data view it was asked from.
+    _exportacion.reset();
     _tabController = nullptr;
     _scrollController = nullptr;
     _partes = {};
@@ -223,6 +229,10 @@ QWidget *PaginaEquipo::creaDatos() {
                    : laminaJornada(*e);
     });
     ponActualidad(barra, columna);
+    _progresoExportacion = new ProgresoExportacion(datos);
+    connect(_progresoExportacion, &ProgresoExportacion::cancelada, this,
+            &PaginaEquipo::cancelaExportacion);
+    columna->addWidget(_progresoExportacion);
 
     _tabController = new QTabWidget(datos);
     _tabController->setObjectName(QStringLiteral("pestanas"));
@@ -406,6 +416,21 @@ QWidget *PaginaEquipo::creaPestanaPartidos() {
         margen->addWidget(cmp);
         columna->addLayout(margen);
     }
+    // Here rather than in the title bar, which has no room left in a narrow window.
+    auto *exportar = new QPushButton(QStringLiteral("Exportar calendario…"), pestana);
+    exportar->setObjectName(QStringLiteral("botonExportar"));
+    exportar->setAccessibleName(exportar->text());
+    conContorno(exportar);
+    // Queued: the save dialog runs an event loop of its own, and an accessibility client's
+    // "Press" waits for the click to return.
+    connect(exportar, &QPushButton::clicked, this, &PaginaEquipo::exportaCalendario,
+            Qt::QueuedConnection);
+    _botonExportar = exportar;
+    auto *filaExportar = new QHBoxLayout;
+    filaExportar->setContentsMargins(8, 0, 8, 4);
+    filaExportar->addStretch(1);
+    filaExportar->addWidget(exportar);
+    columna->addLayout(filaExportar);
     _partes.listaPartidos = new ListaPulsable(pestana);
     _partes.listaPartidos->setObjectName(QStringLiteral("listaPartidos"));
     _partes.listaPartidos->setAccessibleName(QStringLiteral("Partidos"));
@@ -642,4 +667,47 @@ void PaginaEquipo::actualiza() {
             if (barra)
                 barra->setValue(valor);
     });
+}
+
+void PaginaEquipo::exportaCalendario() {
+    if (!tuEquipo || _exportacion || !_progresoExportacion)
+        return;
+    const QString nombre = tuEquipo->nombreEquipo;
+    QList<calendario::PartidoCalendario> filas;
+    for (const FilaPartido &f : filasPartido(tuEquipo->partidos, tuEquipo->idEquipo))
+        filas << partidoCalendario(f);
+    const QString ruta = _eligeRuta(this, nombreArchivoCalendario(nombre));
+    if (ruta.isEmpty() || !_progresoExportacion)
+        return;
+
+    auto exportacion = std::make_shared<ExportacionCalendario>();
+    exportacion->partidos = unaVezCada(filas);
+    _exportacion = exportacion;
+    const quint64 turno = ++_exportaciones;
+    connect(exportacion.get(), &ExportacionCalendario::cambiada, this, [this, turno] {
+        if (turno == _exportaciones && _exportacion && _progresoExportacion)
+            _progresoExportacion->ponProgreso(_exportacion->previasHechas, _exportacion->previas);
+    });
+    _progresoExportacion->ponProgreso(0, 0);
+    _progresoExportacion->muestra();
+    const QDate hoy = hoyEn(reloj::ahora(), zonaFederacion());
+    // The load holds the export only between replies: the page keeps it alive.
+    QCoro::connect(fetchPreviasCalendario(exportacion, hoy), this, [this, turno, nombre, ruta] {
+        if (turno != _exportaciones || !_exportacion)
+            return;
+        const QByteArray datos =
+            calendario::escribeCalendario(nombre, _exportacion->partidos, reloj::ahora());
+        _exportacion.reset();
+        if (_progresoExportacion)
+            _progresoExportacion->oculta(_botonExportar);
+        guardaCalendario(this, ruta, datos);
+    });
+}
+
+void PaginaEquipo::cancelaExportacion() {
+    // Nothing is written; requests already sent end unread.
+    _exportacion.reset();
+    ++_exportaciones;
+    if (_progresoExportacion)
+        _progresoExportacion->oculta(_botonExportar);
 }

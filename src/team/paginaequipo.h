@@ -1,6 +1,7 @@
 #pragma once
 
 #include "team/equipo.h"
+#include "widgets/guardarcalendario.h"
 
 #include <QJsonArray>
 #include <QList>
@@ -13,6 +14,8 @@
 
 class AvisoDatos;
 class BarraTitulo;
+class ExportacionCalendario;
+class ProgresoExportacion;
 class BotonCompartir;
 class ListaPulsable;
 class ModeloClasificacion;
@@ -44,6 +47,10 @@ public:
     QList<QWidget *> colorEquipacion(const QString &colores, const QString &descripcion);
     // Says, over `contexto`, that a match has no details yet.
     void noPartido(QWidget *contexto);
+    // "Exportar calendario…": the team's matches of all its competitions, once the previews of
+    // those still to come have brought their pitches.
+    void exportaCalendario();
+    void fijaEligeRuta(EligeRuta eligeRuta) { _eligeRuta = std::move(eligeRuta); }
 
 Q_SIGNALS:
     // Back to the page below.
@@ -111,4 +118,12 @@ private:
     static constexpr int pestanaJornada = 2;
     static constexpr int pestanaClasificacion = 3;
     bool _actualizando = false;
+
+    void cancelaExportacion();
+    EligeRuta _eligeRuta = eligeRutaCalendario;
+    // The export under way, if any; letting it go stops its previews.
+    std::shared_ptr<ExportacionCalendario> _exportacion;
+    quint64 _exportaciones = 0;
+    QPointer<ProgresoExportacion> _progresoExportacion;
+    QPointer<QWidget> _botonExportar;
 };

@@ -2,10 +2,47 @@
 
 #include "widgets/imagen.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
+
+namespace {
+
+// A tool button with its text beside the icon while the bar has room for it, and the icon
+// alone in a narrow window: the text never sets how narrow the page can be.
+class BotonConTexto final : public QToolButton {
+public:
+    explicit BotonConTexto(QWidget *parent) : QToolButton(parent) {
+        // Tool buttons keep their size hint; this one gives way down to its icon. Its own style
+        // stays "icon only", so that its size hints never change with its width.
+        setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
+        setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+
+    // Room for the text beside the icon.
+    QSize sizeHint() const override {
+        const QSize icono = QToolButton::sizeHint();
+        return {icono.width() + fontMetrics().horizontalAdvance(text()) + 8,
+                qMax(icono.height(), fontMetrics().height() + 8)};
+    }
+    QSize minimumSizeHint() const override { return QToolButton::sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QStylePainter pintor(this);
+        QStyleOptionToolButton opcion;
+        initStyleOption(&opcion);
+        opcion.toolButtonStyle =
+            width() >= sizeHint().width() ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
+        pintor.drawComplexControl(QStyle::CC_ToolButton, opcion);
+    }
+};
+
+} // namespace
 
 BarraTitulo::BarraTitulo(const QString &titulo, bool conAtras, QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("barraTitulo"));
@@ -57,6 +94,30 @@ QToolButton *BarraTitulo::ponActualizar() {
     const int indice = _escudo ? fila->indexOf(_escudo) : fila->count();
     fila->insertWidget(indice, _actualizar);
     return _actualizar;
+}
+
+QToolButton *BarraTitulo::ponExportar() {
+    if (_exportar)
+        return _exportar;
+    const QString texto = QStringLiteral("Exportar calendario…");
+    _exportar = new BotonConTexto(this);
+    _exportar->setObjectName(QStringLiteral("botonExportar"));
+    _exportar->setText(texto);
+    _exportar->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    _exportar->setIconSize({20, 20});
+    _exportar->setAutoRaise(true);
+    _exportar->setAccessibleName(texto);
+    _exportar->setToolTip(texto);
+    // Tool buttons take no focus from Tab by default; this one has no shortcut of its own.
+    _exportar->setFocusPolicy(Qt::StrongFocus);
+    connect(_exportar, &QToolButton::clicked, this, &BarraTitulo::exportar);
+    auto *fila = static_cast<QBoxLayout *>(layout());
+    // Before the refresh and the crest, which stay at the end.
+    const int indice = _actualizar ? fila->indexOf(_actualizar)
+                       : _escudo   ? fila->indexOf(_escudo)
+                                   : fila->count();
+    fila->insertWidget(indice, _exportar);
+    return _exportar;
 }
 
 BotonCompartir *BarraTitulo::ponCompartir(BotonCompartir::HazLamina hazLamina) {

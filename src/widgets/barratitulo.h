@@ -19,6 +19,9 @@ public:
     void ponEscudo();
     // An "Actualizar" button, with F5, before the crest; `actualizar` when pressed.
     QToolButton *ponActualizar();
+    // An "Exportar calendario…" button, before the refresh and the crest; `exportar` when
+    // pressed.
+    QToolButton *ponExportar();
     // A "Compartir" menu before the refresh and the crest, for the sheet `hazLamina` makes.
     BotonCompartir *ponCompartir(BotonCompartir::HazLamina hazLamina);
     BotonCompartir *botonCompartir() const { return _compartir; }
@@ -27,11 +30,13 @@ public:
 Q_SIGNALS:
     void atras();
     void actualizar();
+    void exportar();
 
 private:
     QToolButton *_atras = nullptr;
     QLabel *_titulo = nullptr;
     QLabel *_escudo = nullptr;
     QToolButton *_actualizar = nullptr;
+    QToolButton *_exportar = nullptr;
     BotonCompartir *_compartir = nullptr;
 };

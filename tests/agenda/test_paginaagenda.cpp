@@ -6,6 +6,7 @@
 #include "core/preferencias.h"
 #include "core/reloj.h"
 #include "espera.h"
+#include "leecalendario.h"
 #include "service/peticion.h"
 #include "servicioagenda.h"
 #include "team/equipo.h"
@@ -15,6 +16,7 @@
 #include "widgets/vistafutura.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -291,6 +293,72 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(_servicio->cuenta(u"teamTrajectory"_qs), 3);
         QCOMPARE(_servicio->cuenta(u"preview"_qs), 0);
+    }
+
+    // The week as the list shows it, with what the previews said, "Solo en casa" included;
+    // the match without an identifier is left out.
+    void exportar_laSemanaMostrada_data() {
+        QTest::addColumn<bool>("enCasa");
+        QTest::addColumn<int>("eventos");
+        QTest::newRow("todos") << false << 12;
+        QTest::newRow("solo en casa") << true << 6;
+    }
+    void exportar_laSemanaMostrada() {
+        QFETCH(bool, enCasa);
+        QFETCH(int, eventos);
+        _servicio->pausa(true);
+        _pagina = std::make_unique<PaginaAgenda>();
+        QString ofrecido;
+        const QString ruta = _dir->filePath(u"semana.ics"_qs);
+        _pagina->fijaEligeRuta([&](QWidget *, const QString &nombre) {
+            ofrecido = nombre;
+            return ruta;
+        });
+        _pagina->resize(600, 800);
+        _pagina->show();
+        auto *boton = _pagina->findChild<QToolButton *>(u"botonExportar"_qs);
+        QVERIFY(boton);
+        QCOMPARE(boton->text(), u"Exportar calendario…"_qs);
+        QCOMPARE(boton->accessibleName(), boton->text());
+        QVERIFY(boton->focusPolicy() & Qt::TabFocus);
+        // Not while teams are missing from the week.
+        QVERIFY(!boton->isEnabled());
+        _servicio->pausa(false);
+        QVERIFY(esperaCarga());
+        QVERIFY(boton->isEnabled());
+        _pagina->findChild<QCheckBox *>(u"soloEnCasa"_qs)->setChecked(enCasa);
+        const qsizetype peticiones = _servicio->servidor().peticiones().size();
+
+        boton->setFocus();
+        QTest::keyClick(boton, Qt::Key_Space);
+        QTRY_VERIFY(!ofrecido.isEmpty());
+        QCOMPARE(ofrecido, u"burnaleda-cf-semana-2026-12-14.ics"_qs);
+        // Everything it needs is in the week's record already.
+        QCOMPARE(_servicio->servidor().peticiones().size(), peticiones);
+        QFile archivo(ruta);
+        QVERIFY(archivo.open(QIODevice::ReadOnly));
+        const auto cal = leecalendario::lee(archivo.readAll());
+        QVERIFY(cal);
+        QCOMPARE(leecalendario::propiedad(cal.get(), ICAL_X_PROPERTY), u"Burnaleda CF"_qs);
+        int total = 0;
+        const auto porUid = leecalendario::eventos(cal.get(), &total);
+        QCOMPARE(total, eventos);
+        QCOMPARE(porUid.size(), eventos);
+        for (int i = 1; i <= 12; ++i) {
+            const QString uid = QStringLiteral("partido-p%1@burnaleda-cf").arg(i);
+            QCOMPARE(porUid.contains(uid), !enCasa || i % 2 == 1);
+            if (!porUid.contains(uid))
+                continue;
+            const leecalendario::Evento &e = porUid[uid];
+            // The preview's kick-off, not the list's.
+            QCOMPARE(e.inicio, QStringLiteral("2026-12-%1 %2:00")
+                                   .arg(i % 2 ? 19 : 20)
+                                   .arg(9 + i, 2, 10, QChar(u'0')));
+            QCOMPARE(e.lugar, QStringLiteral("Campo %1, Calle %1").arg(i));
+        }
+        QCOMPARE(porUid[u"partido-p1@burnaleda-cf"_qs].resumen, u"Equipo 1 – Equipo 90"_qs);
+        if (!enCasa)
+            QCOMPARE(porUid[u"partido-p2@burnaleda-cf"_qs].resumen, u"Equipo 91 2–3 Equipo 2"_qs);
     }
 
 private:

@@ -29,6 +29,9 @@ for _ in $(seq 1 100); do
 done
 
 export XDG_CONFIG_HOME="$prefijo/config" XDG_RUNTIME_DIR="$prefijo/run"
+# Where the exported calendar goes, typed into the app's save dialog.
+export BURNALEDA_PRUEBA_ICS="$prefijo/exportado/calendario.ics"
+mkdir -p "$prefijo/exportado"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session -- bash -c '
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0

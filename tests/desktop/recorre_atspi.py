@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Drives the running app through the accessibility bus, as a screen reader would: finds the
 home page's teams by their visible names, opens the week's agenda and a match from it, comes
-back, and opens one of the teams."""
+back, opens one of the teams and exports its calendar through the save dialog."""
+import os
+import re
 import sys
 import time
 
@@ -105,6 +107,68 @@ def agenda(app):
     return 0
 
 
+def lineas_ics(texto):
+    """The content lines of an iCalendar text, folded lines joined again."""
+    return re.sub(r"\r\n[ \t]", "", texto).split("\r\n")
+
+
+def exporta_calendario(app, ruta):
+    """"Exportar calendario…" in the team page's tab "Partidos", a path typed into the save
+    dialog's file name field and Enter, as a keyboard user would; then the file read back."""
+    def pestana_partidos():
+        return next(iter(busca(app, lambda n: n.getRole() == pyatspi.ROLE_PAGE_TAB
+                               and n.name == "Partidos" and visible(n))), None)
+    pulsa(espera(pestana_partidos, "la pestaña «Partidos»"))
+    pulsa(espera(boton(app, "Exportar calendario…"), "el botón «Exportar calendario…»"))
+
+    def dialogo():
+        return next(iter(busca(app, lambda n: n.getRole() in (pyatspi.ROLE_DIALOG,
+                                                              pyatspi.ROLE_FRAME,
+                                                              pyatspi.ROLE_WINDOW)
+                               and n.name == "Exportar calendario" and visible(n))), None)
+    ventana = espera(dialogo, "el diálogo «Exportar calendario»")
+
+    def nombre_archivo():
+        return next(iter(busca(ventana, lambda n: n.getRole() == pyatspi.ROLE_TEXT and visible(n)
+                               and ".ics" in n.queryText().getText(0, -1))), None)
+    campo = espera(nombre_archivo, "el campo del nombre de archivo")
+    propuesto = campo.queryText().getText(0, -1)
+    print(f"  diálogo de guardar abierto; nombre propuesto: {propuesto}")
+    if not re.fullmatch(r"[a-z0-9]+(-[a-z0-9]+)*\.ics", propuesto):
+        print("nombre propuesto inesperado")
+        return 1
+    campo.queryComponent().grabFocus()
+    campo.queryEditableText().setTextContents(ruta)
+    time.sleep(0.3)
+    print(f"  escribe «{ruta}» e Intro")
+    pyatspi.Registry.generateKeyboardEvent(36, None, pyatspi.KEY_PRESSRELEASE)  # Return
+
+    def escrito():
+        return os.path.exists(ruta)
+    espera(escrito, f"el archivo {ruta}")
+    with open(ruta, encoding="utf-8", newline="") as f:
+        lineas = lineas_ics(f.read())
+    uids = [l[4:] for l in lineas if l.startswith("UID:")]
+    comprobaciones = {
+        "BEGIN:VCALENDAR al principio": lineas[0] == "BEGIN:VCALENDAR",
+        "VERSION:2.0": "VERSION:2.0" in lineas,
+        "X-WR-CALNAME": any(l.startswith("X-WR-CALNAME:") for l in lineas),
+        "eventos": len(uids) > 0 and lineas.count("BEGIN:VEVENT") == len(uids),
+        "UID estables y únicos": all(re.fullmatch(r"partido-.+@burnaleda-cf", u) for u in uids)
+        and len(set(uids)) == len(uids),
+        "VTIMEZONE de Madrid": "TZID:Europe/Madrid" in lineas,
+        "líneas de 75 octetos a lo sumo": all(len(l.encode()) <= 75 for l in
+                                               re.split(r"\r\n", open(ruta, newline="").read())),
+    }
+    for que, bien in comprobaciones.items():
+        if not bien:
+            print(f"calendario exportado: falla «{que}»")
+            return 1
+    lugares = sum(1 for l in lineas if l.startswith("LOCATION:"))
+    print(f"calendario exportado: {len(uids)} partidos, {lugares} con campo")
+    return 0
+
+
 def main():
     app = espera(aplicacion, "la aplicación en el bus de accesibilidad")
     print(f"aplicación: {app.name}")
@@ -134,6 +198,9 @@ def main():
     print("página del equipo abierta; pestañas: " + ", ".join(nombres))
     if nombres != ["Equipo", "Partidos", "Jornada", "Clasificación"]:
         print("pestañas inesperadas")
+        return 1
+
+    if exporta_calendario(app, os.environ["BURNALEDA_PRUEBA_ICS"]) != 0:
         return 1
     return 0
 

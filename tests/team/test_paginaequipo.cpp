@@ -2,6 +2,8 @@
 #include "club/club.h"
 #include "club/paginaclub.h"
 #include "core/preferencias.h"
+#include "core/reloj.h"
+#include "leecalendario.h"
 #include "service/peticion.h"
 #include "servidorprueba.h"
 #include "team/equipo.h"
@@ -19,11 +21,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -221,10 +225,18 @@ private Q_SLOTS:
     void scorersHeading_plainAtTextSize();
     void kitRow_wrapsInNarrowWindow();
 
+    void export_allCompetitionsWithPitchesOfComingMatches();
+    void export_cancelStopsRequestsAndWritesNothing();
+    void export_noPathSendsNothing();
+    void export_writeFailureSaysWhy();
     void share_onlyOnMatchdayAndStandingsTabs();
     void share_matchdayAndStandingsPictures();
 
 private:
+    // Exports with the save dialog answered by `ruta`; the name it offered.
+    QString exporta(const QString &ruta);
+    QPushButton *botonExportar() const;
+    QWidget *progresoExportacion() const;
     Guion responde(const PeticionRecibida &p);
     // A team page of `idEquipo` in `idGrupo`, shown; false when its data view never came.
     bool abre(const QString &idEquipo = u"123"_qs, const QString &idGrupo = u"45"_qs);
@@ -240,6 +252,7 @@ private:
     QHash<QString, QJsonValue> _datos;
     QHash<QString, Guion> _guiones;
     bool _retenerResultados = false;
+    bool _retenerPrevias = false;
 };
 
 void TestPaginaEquipo::initTestCase() {
@@ -258,6 +271,9 @@ void TestPaginaEquipo::init() {
     tuEquipo = std::make_shared<Equipo>();
     _guiones.clear();
     _retenerResultados = false;
+    _retenerPrevias = false;
+    // Sunday 15 September 2024, noon in Madrid: matchdays 15 to 20 and the cup are to come.
+    reloj::fija(QDateTime(QDate(2024, 9, 15), QTime(12, 0), QTimeZone("Europe/Madrid")));
     QJsonArray fechas;
     for (int j = 1; j <= 20; ++j)
         fechas.append(QJsonObject{{u"jornada"_qs, QString::number(j)},
@@ -286,6 +302,7 @@ void TestPaginaEquipo::init() {
 }
 
 void TestPaginaEquipo::cleanup() {
+    reloj::fija({});
     _pagina.reset();
     _servidor.reset();
     _dir.reset();
@@ -307,6 +324,18 @@ Guion TestPaginaEquipo::responde(const PeticionRecibida &p) {
     }
     if (endpoint == u"player2")
         return Guion::estadoHttp(500);
+    if (endpoint == u"preview") {
+        const QString id = QString::fromUtf8(p.cuerpo).section(u'=', 1).trimmed();
+        QJsonObject previa{{u"hora"_qs, id == u"c1" ? u"18:15:00"_qs : u"17:30:00"_qs},
+                           {u"nombre_local"_qs, u"L"_qs},
+                           {u"nombre_visitante"_qs, u"V"_qs},
+                           {u"nombre_estadio"_qs, QString(u"Campo "_qs + id)},
+                           {u"direccion"_qs, u"Calle Mayor, 1"_qs},
+                           {u"google_maps"_qs, QString(u"https://maps.example/?q="_qs + id)}};
+        Guion g = Guion::json(conDatos(QJsonArray{previa}));
+        g.retener = _retenerPrevias;
+        return g;
+    }
     // The cup has its own standings: one team.
     if (endpoint == u"classification" && q.queryItemValue(u"param_id_grupo"_qs) == u"46")
         return Guion::json(conDatos(QJsonArray{fila(u"9"_qs, u"1"_qs, u"Norte"_qs)}));
@@ -338,6 +367,29 @@ void TestPaginaEquipo::vaA(int pestana) {
     QTest::mouseClick(pestanas()->tabBar(), Qt::LeftButton, {},
                       pestanas()->tabBar()->tabRect(pestana).center());
     QCOMPARE(pestanas()->currentIndex(), pestana);
+}
+
+QPushButton *TestPaginaEquipo::botonExportar() const {
+    return _pagina->findChild<QPushButton *>(u"botonExportar"_qs);
+}
+
+QWidget *TestPaginaEquipo::progresoExportacion() const {
+    return _pagina->findChild<QWidget *>(u"progresoExportacion"_qs);
+}
+
+QString TestPaginaEquipo::exporta(const QString &ruta) {
+    QString ofrecido;
+    _pagina->fijaEligeRuta([&ofrecido, ruta](QWidget *, const QString &nombre) {
+        ofrecido = nombre;
+        return ruta;
+    });
+    if (pestanas()->currentIndex() != 1)
+        vaA(1);
+    botonExportar()->setFocus();
+    QTest::keyClick(botonExportar(), Qt::Key_Space);
+    // The dialog opens once the click has returned.
+    QTest::qWait(0);
+    return ofrecido;
 }
 
 Dialogo *TestPaginaEquipo::dialogo() const {
@@ -1496,3 +1548,121 @@ void TestPaginaEquipo::share_matchdayAndStandingsPictures() {
 
 QTEST_MAIN(TestPaginaEquipo)
 #include "test_paginaequipo.moc"
+
+// The team's matches of both its competitions, though the page shows the league: the coming
+// ones with their previews' pitch, address, map and time; the past ones as the list has them.
+void TestPaginaEquipo::export_allCompetitionsWithPitchesOfComingMatches() {
+    QVERIFY(abre());
+    vaA(1);
+    QPushButton *boton = botonExportar();
+    QVERIFY(boton && boton->isVisible());
+    QCOMPARE(boton->text(), u"Exportar calendario…"_qs);
+    QCOMPARE(boton->accessibleName(), boton->text());
+    QVERIFY(boton->focusPolicy() & Qt::TabFocus);
+    const qsizetype antes = _servidor->peticiones().size();
+    const QString ruta = _dir->filePath(u"equipo.ics"_qs);
+    QCOMPARE(exporta(ruta), u"burnaleda-a.ics"_qs);
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(ruta); }));
+
+    QStringList previas;
+    for (const QString &e : enviadas(antes))
+        previas << e;
+    QCOMPARE(previas.size(), 8);
+    for (const QString &id : {u"p15"_qs, u"p20"_qs, u"c1"_qs, u"c2"_qs})
+        QVERIFY2(previas.contains(u"preview param_id_partido= "_qs + id), qPrintable(id));
+
+    QFile archivo(ruta);
+    QVERIFY(archivo.open(QIODevice::ReadOnly));
+    const auto cal = leecalendario::lee(archivo.readAll());
+    QVERIFY(cal);
+    QCOMPARE(leecalendario::propiedad(cal.get(), ICAL_X_PROPERTY), u"Burnaleda A"_qs);
+    int total = 0;
+    const auto ev = leecalendario::eventos(cal.get(), &total);
+    // Matchdays 1 to 20 but 3 (no date) and 5 (no identifier), and the two cup matches.
+    QCOMPARE(total, 20);
+    QCOMPARE(ev.size(), 20);
+    QVERIFY(!ev.contains(u"partido-p3@burnaleda-cf"_qs));
+    const auto e = [&](const QString &id) {
+        return ev.value(u"partido-"_qs + id + u"@burnaleda-cf"_qs);
+    };
+    QCOMPARE(e(u"p1"_qs).inicio, u"2024-09-01 17:30"_qs);
+    QVERIFY(e(u"p1"_qs).lugar.isEmpty());
+    QCOMPARE(e(u"p4"_qs).inicio, u"2024-09-04"_qs);
+    QCOMPARE(e(u"p4"_qs).estado, u"TENTATIVE"_qs);
+    QCOMPARE(e(u"p16"_qs).inicio, u"2024-09-16 17:30"_qs);
+    QCOMPARE(e(u"p16"_qs).lugar, u"Campo p16, Calle Mayor, 1"_qs);
+    QCOMPARE(e(u"p16"_qs).url, u"https://maps.example/?q=p16"_qs);
+    // Not played yet: one side's "2" is no result.
+    QCOMPARE(e(u"p16"_qs).resumen, u"Sur – Burnaleda A"_qs);
+    QCOMPARE(e(u"c1"_qs).inicio, u"2024-10-01 18:15"_qs);
+    QVERIFY(e(u"c1"_qs).descripcion.contains(u"Copa Federación"_qs));
+
+    // Done: the strip goes and the focus is back on the button.
+    QTRY_VERIFY(!progresoExportacion()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), boton);
+
+    // A second export of the same season gives the same events.
+    const QString otra = _dir->filePath(u"otra.ics"_qs);
+    exporta(otra);
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(otra); }));
+    QFile archivo2(otra);
+    QVERIFY(archivo2.open(QIODevice::ReadOnly));
+    const auto cal2 = leecalendario::lee(archivo2.readAll());
+    const auto ev2 = leecalendario::eventos(cal2.get());
+    QStringList uids = ev.keys(), uids2 = ev2.keys();
+    uids.sort();
+    uids2.sort();
+    QCOMPARE(uids2, uids);
+}
+
+// "Cancelar" (here Escape) with previews in flight: nothing more is asked, nothing written.
+void TestPaginaEquipo::export_cancelStopsRequestsAndWritesNothing() {
+    QVERIFY(abre());
+    _retenerPrevias = true;
+    const qsizetype antes = _servidor->peticiones().size();
+    const QString ruta = _dir->filePath(u"equipo.ics"_qs);
+    exporta(ruta);
+    QVERIFY(QTest::qWaitFor([&] { return _servidor->retenidas() == 3; }));
+    QTest::qWait(30);
+    QCOMPARE(_servidor->retenidas(), 3);
+    QWidget *progreso = progresoExportacion();
+    QVERIFY(progreso->isVisible());
+    auto *cancelar = progreso->findChild<QPushButton *>(u"cancelarExportacion"_qs);
+    QCOMPARE(cancelar->accessibleName(), u"Cancelar"_qs);
+    QCOMPARE(QApplication::focusWidget(), cancelar);
+    QCOMPARE(progreso->findChild<QProgressBar *>()->maximum(), 8);
+
+    QTest::keyClick(cancelar, Qt::Key_Escape);
+    QVERIFY(!progreso->isVisible());
+    QCOMPARE(QApplication::focusWidget(), botonExportar());
+    for (qsizetype i = antes; i < _servidor->peticiones().size(); ++i)
+        _servidor->libera(int(i));
+    QTest::qWait(100);
+    QCOMPARE(_servidor->peticiones().size(), antes + 3);
+    QVERIFY(!QFile::exists(ruta));
+}
+
+// The save dialog cancelled: no request, no strip.
+void TestPaginaEquipo::export_noPathSendsNothing() {
+    QVERIFY(abre());
+    const qsizetype antes = _servidor->peticiones().size();
+    exporta(QString());
+    QTest::qWait(50);
+    QCOMPARE(_servidor->peticiones().size(), antes);
+    QVERIFY(!progresoExportacion()->isVisible());
+}
+
+// A path that cannot be written (its folder is a file): a dialog says why, the page stays.
+void TestPaginaEquipo::export_writeFailureSaysWhy() {
+    QVERIFY(abre());
+    QFile bloqueo(_dir->filePath(u"carpeta"_qs));
+    QVERIFY(bloqueo.open(QIODevice::WriteOnly));
+    bloqueo.close();
+    exporta(_dir->filePath(u"carpeta/equipo.ics"_qs));
+    QTRY_VERIFY(dialogo());
+    QCOMPARE(dialogo()->accessibleName(), u"No se ha podido guardar el calendario"_qs);
+    QVERIFY(dialogo()->findChild<QLabel *>(u"motivoError"_qs)->text().contains(u"carpeta"_qs));
+    QVERIFY(!progresoExportacion()->isVisible());
+    QVERIFY(pestanas()->isVisible());
+    QCOMPARE(QFileInfo(bloqueo.fileName()).size(), 0);
+}
