@@ -7,7 +7,6 @@
 
 #include <QPainter>
 #include <QRegularExpression>
-#include <QStyleOptionViewItem>
 
 #include <memory>
 
@@ -54,24 +53,8 @@ lamina::Lamina laminaJornada(const Equipo &e) {
     // The tab's own cards, painted by its delegate from its model.
     auto modelo = std::make_shared<ModeloPartidos>(ModeloPartidos::Pestana::Jornada);
     modelo->ponFilas(filasPartido(e.resultados, e.idEquipo), e.lastJor);
-    auto delegado = std::make_shared<DelegadoPartido>();
-    QStyleOptionViewItem opcion;
-    opcion.font = lamina::fuente();
-    opcion.palette.setColor(QPalette::Text, Qt::white);
-    opcion.state = QStyle::State_Enabled;
-    opcion.rect = QRect(0, 0, int(lamina::anchoContenido), 0);
-    for (int i = 0; i < modelo->rowCount(); ++i) {
-        const QModelIndex indice = modelo->index(i);
-        lamina::Fila f;
-        f.alto = delegado->sizeHint(opcion, indice).height();
-        f.pinta = [modelo, delegado, opcion, i](QPainter &p, const QRectF &caja) {
-            QStyleOptionViewItem o = opcion;
-            o.rect = caja.toRect();
-            delegado->paint(&p, o, modelo->index(i));
-        };
-        f.textosPintados = modelo->texto(i).split(u'\n');
-        l.filas.append(f);
-    }
+    l.filas = lamina::filasLista(modelo, std::make_shared<DelegadoPartido>(),
+                                 [modelo](int i) { return modelo->texto(i).split(u'\n'); });
     if (l.filas.isEmpty())
         l.filas.append(lamina::titulo(QStringLiteral("No hay resultados de esta jornada")));
     return l;

@@ -5,11 +5,13 @@
 #include "widgets/imagen.h"
 #include "widgets/tema.h"
 
+#include <QAbstractItemDelegate>
 #include <QAbstractItemModel>
 #include <QBrush>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <QStyleOptionViewItem>
 #include <QTimeZone>
 
 namespace lamina {
@@ -291,6 +293,29 @@ QList<Fila> filasTabla(const QAbstractItemModel &modelo, QList<double> anchos) {
     filas.append(fila([&](int c, int rol) { return modelo.headerData(c, Qt::Horizontal, rol); }));
     for (int r = 0; r < modelo.rowCount(); ++r)
         filas.append(fila([&](int c, int rol) { return modelo.data(modelo.index(r, c), rol); }));
+    return filas;
+}
+
+QList<Fila> filasLista(std::shared_ptr<const QAbstractItemModel> modelo,
+                       std::shared_ptr<const QAbstractItemDelegate> delegado,
+                       const std::function<QStringList(int)> &textos) {
+    QStyleOptionViewItem opcion;
+    opcion.font = fuente();
+    opcion.palette.setColor(QPalette::Text, Qt::white);
+    opcion.state = QStyle::State_Enabled;
+    opcion.rect = QRect(0, 0, int(anchoContenido), 0);
+    QList<Fila> filas;
+    for (int i = 0; i < modelo->rowCount(); ++i) {
+        Fila f;
+        f.alto = delegado->sizeHint(opcion, modelo->index(i, 0)).height();
+        f.pinta = [modelo, delegado, opcion, i](QPainter &p, const QRectF &caja) {
+            QStyleOptionViewItem o = opcion;
+            o.rect = caja.toRect();
+            delegado->paint(&p, o, modelo->index(i, 0));
+        };
+        f.textosPintados = textos(i);
+        filas.append(f);
+    }
     return filas;
 }
 

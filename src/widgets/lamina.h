@@ -11,7 +11,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class QAbstractItemDelegate;
 class QAbstractItemModel;
 class QPainter;
 class QPrinter;
@@ -96,6 +98,12 @@ void imprime(const Lamina &l, QPrinter &impresora);
 // A heading row and a row per model row from `modelo`'s roles (text, alignment, colours, bold),
 // columns `anchos` wide; a width of 0 takes what the others leave.
 QList<Fila> filasTabla(const QAbstractItemModel &modelo, QList<double> anchos);
+
+// A row per item of `modelo`, painted by `delegado` as its list paints it; `textos(i)` is what
+// item i shows.
+QList<Fila> filasLista(std::shared_ptr<const QAbstractItemModel> modelo,
+                       std::shared_ptr<const QAbstractItemDelegate> delegado,
+                       const std::function<QStringList(int)> &textos);
 
 // A heading in the highlight colour, on a row of its own.
 Fila titulo(const QString &texto);

@@ -1,4 +1,5 @@
 #include "agenda/laminaagenda.h"
+#include "laminaprueba.h"
 #include "widgets/tema.h"
 
 #include <QApplication>
@@ -18,13 +19,6 @@ PartidoAgenda partido(const QString &id, QDate dia, QTime hora, bool enCasa, con
     p.hora = hora;
     p.campo = u"Municipal"_qs;
     return p;
-}
-
-QStringList textosDe(const lamina::Lamina &l) {
-    QStringList r;
-    for (const lamina::Colocado &c : lamina::dispon(l).textos)
-        r << c.texto;
-    return r;
 }
 
 } // namespace
@@ -50,7 +44,7 @@ void TestLaminaAgenda::week_daysAndMatchesAsTheListShowsThem() {
     QCOMPARE(l.nombreArchivo, u"burnaleda-semana-2026-12-14"_qs);
     // A line of the list, a row of the picture: a failed team, then three days of one match.
     QCOMPARE(l.filas.size(), 7);
-    const QStringList textos = textosDe(l);
+    const QStringList textos = textosLamina(l);
     for (const QString &t :
          {u"Rival 12"_qs, u"Sur"_qs, u"Norte"_qs, u"20:30"_qs, u"12:00"_qs, u"por determinar"_qs})
         QVERIFY2(!textos.filter(t).isEmpty(), qPrintable(t + u" in "_qs + textos.join(u" / ")));
@@ -61,7 +55,7 @@ void TestLaminaAgenda::week_daysAndMatchesAsTheListShowsThem() {
     QVERIFY(miercoles < domingo);
 
     const lamina::Lamina enCasa = laminaAgenda(agenda, true);
-    QVERIFY(textosDe(enCasa).filter(u"Sur"_qs).isEmpty());
+    QVERIFY(textosLamina(enCasa).filter(u"Sur"_qs).isEmpty());
     QVERIFY(enCasa.subtitulo.endsWith(u"solo en casa"_qs));
     QCOMPARE(lamina::imagen(l).width(), 1080);
 }
@@ -70,7 +64,7 @@ void TestLaminaAgenda::emptyWeek_saysSo() {
     Agenda agenda(QDate(2026, 12, 21));
     const lamina::Lamina l = laminaAgenda(agenda, false);
     QCOMPARE(l.filas.size(), 1);
-    QVERIFY(textosDe(l).contains(u"Ningún partido esta semana"_qs));
+    QVERIFY(textosLamina(l).contains(u"Ningún partido esta semana"_qs));
 }
 
 QTEST_MAIN(TestLaminaAgenda)

@@ -1,3 +1,4 @@
+#include "laminaprueba.h"
 #include "match/laminapartido.h"
 #include "partidoprueba.h"
 #include "widgets/imagen.h"
@@ -6,17 +7,6 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimeZone>
-
-namespace {
-
-QStringList textosDe(const lamina::Lamina &l) {
-    QStringList r;
-    for (const lamina::Colocado &c : lamina::dispon(l).textos)
-        r << c.texto;
-    return r;
-}
-
-} // namespace
 
 class TestLaminaPartido : public QObject {
     Q_OBJECT
@@ -45,7 +35,7 @@ void TestLaminaPartido::finished_headerGoalsAndCards() {
     QCOMPARE(l.titulo, u"Primera Regional - Grupo 2"_qs);
     QCOMPARE(l.subtitulo, u"Jornada 12 · 15/10/2023 17:30"_qs);
     QCOMPARE(l.nombreArchivo, u"burnaleda-partido-55"_qs);
-    const QStringList textos = textosDe(l);
+    const QStringList textos = textosLamina(l);
     for (const QString &t :
          {u"Burnaleda CF \"A\""_qs, u"2 - 1"_qs, u"Rival 12"_qs, u"Goles"_qs, u"Amonestaciones"_qs})
         QVERIFY2(textos.contains(t), qPrintable(t + u" in "_qs + textos.join(u" / ")));
@@ -84,7 +74,7 @@ void TestLaminaPartido::notPlayed_headerOnly() {
     p.previa = prueba::previa();
     const lamina::Lamina l = laminaPartido(p);
     QCOMPARE(l.filas.size(), 1);
-    const QStringList textos = textosDe(l);
+    const QStringList textos = textosLamina(l);
     QVERIFY(!textos.contains(u"Goles"_qs));
     QVERIFY(textos.contains(u"-"_qs));
 }

@@ -2,6 +2,7 @@
 #include "club/paginaclub.h"
 #include "core/compartido.h"
 #include "core/preferencias.h"
+#include "laminaprueba.h"
 #include "match/laminapartido.h"
 #include "match/paginapartido.h"
 #include "partidoprueba.h"
@@ -399,9 +400,7 @@ void TestPaginaPartido::share_pictureOfTheShownMatch() {
     auto *compartir = _pagina->findChild<BotonCompartir *>(u"botonCompartir"_qs);
     QVERIFY(compartir && compartir->isVisibleTo(_pagina.get()));
     // The goals and cards as the page shows them, names cleaned.
-    QStringList textos;
-    for (const lamina::Colocado &c : lamina::dispon(laminaPartido(*tuPartido())).textos)
-        textos << c.texto;
+    const QStringList textos = textosLamina(laminaPartido(*tuPartido()));
     for (const QString &t :
          {u"CD Burnaleda"_qs, u"2 - 1"_qs, u"UD Sur & Norte"_qs, u"9 Ana P (min. 12')"_qs,
           u"1 Eva (min. 40')"_qs, u"9 Ana P (min. 30')"_qs})

@@ -3,6 +3,7 @@
 #include "club/paginaclub.h"
 #include "core/preferencias.h"
 #include "core/reloj.h"
+#include "laminaprueba.h"
 #include "leecalendario.h"
 #include "service/peticion.h"
 #include "servidorprueba.h"
@@ -1498,9 +1499,7 @@ void TestPaginaEquipo::share_matchdayAndStandingsPictures() {
     const lamina::Lamina jornada = laminaJornada(*tuEquipo);
     QCOMPARE(jornada.titulo, u"Burnaleda A"_qs);
     QVERIFY(jornada.subtitulo.contains(u"Jornada 12"_qs));
-    QStringList textos;
-    for (const lamina::Colocado &c : lamina::dispon(jornada).textos)
-        textos << c.texto;
+    QStringList textos = textosLamina(jornada);
     for (const QString &t : {u"Sur 2"_qs, u"Burnaleda A -"_qs, u"Norte 2"_qs, u"Este -"_qs})
         QVERIFY2(textos.contains(t), qPrintable(t + u" in "_qs + textos.join(u" / ")));
     QSignalSpy guardada(compartir, &BotonCompartir::guardada);
@@ -1515,9 +1514,7 @@ void TestPaginaEquipo::share_matchdayAndStandingsPictures() {
     vaA(3);
     const lamina::Lamina tabla = laminaClasificacion(*tuEquipo);
     QVERIFY(!tabla.filas.first().textosPintados.isEmpty()); // the chart, in words
-    textos.clear();
-    for (const lamina::Colocado &c : lamina::dispon(tabla).textos)
-        textos << c.texto;
+    textos = textosLamina(tabla);
     for (const QString &t : {u"Equipo"_qs, u"Sur"_qs, u"Burnaleda A"_qs, u"Norte"_qs, u"Este"_qs})
         QVERIFY2(textos.contains(t), qPrintable(t + u" in "_qs + textos.join(u" / ")));
     bool propia = false;
