@@ -21,7 +21,6 @@ namespace {
 enum class Juego { Utf8, Latin1, Ascii };
 
 Juego juegoDeCaracteres(QByteArrayView contentType) {
-    QByteArrayView charset;
     const QList<QByteArray> partes = contentType.toByteArray().split(';');
     for (qsizetype i = 1; i < partes.size(); ++i) {
         const QByteArray parte = partes[i].trimmed();
