@@ -27,8 +27,6 @@ constexpr double escalaPie = 0.85;
 // The base text size, in pixels.
 constexpr int tamanoBase = 15;
 
-const QStringList dibujosEscudo = {QStringLiteral("escudo120.png"), QStringLiteral("escudo.png")};
-
 QFont fuenteDe(const Texto &t) {
     QFont f = fuente(t.escala);
     f.setBold(t.negrita);
@@ -36,7 +34,7 @@ QFont fuenteDe(const Texto &t) {
 }
 
 QPixmap pixmapEscudo(qreal dpr) {
-    return imagenAjustada({dibujosEscudo[0], dibujosEscudo[1]},
+    return imagenAjustada({QStringLiteral("escudo120.png"), QStringLiteral("escudo.png")},
                           QSize(int(ladoEscudo), int(ladoEscudo)), dpr);
 }
 
