@@ -13,6 +13,7 @@
 #include "servidorprueba.h"
 #include "team/equipo.h"
 
+#include <QAbstractButton>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QJsonDocument>
@@ -426,6 +427,41 @@ private Q_SLOTS:
         cargaLista(u"10"_qs);
         QVERIFY(esperaHasta([&] { return peticionesDe(u"30"_qs) == 2; }));
         QCOMPARE(navegacion.ventana().paginaActual(), agenda);
+    }
+
+    // The match page on top redraws too: it loads the match again, and stays on top.
+    void cambio_redibujaElPartidoAbierto() {
+        Navegacion navegacion;
+        _campos.insert(u"7"_qs, u"Municipal"_qs);
+        ponLista(u"10"_qs, listaPendiente());
+        cargaLista(u"10"_qs);
+        ponLista(u"10"_qs, listaJugada());
+        cargaLista(u"10"_qs);
+        QVERIFY(esperaHasta([&] { return _notificaciones.llamadas.size() == 1; }));
+        QTest::qWait(100);
+        Q_EMIT _notificaciones.ActionInvoked(101, u"default"_qs);
+        QVERIFY(esperaHasta(
+            [&] { return qobject_cast<PaginaPartido *>(navegacion.ventana().paginaActual()); }));
+        auto *pagina = navegacion.ventana().paginaActual();
+        const auto previas = [this] {
+            int n = 0;
+            for (const PeticionRecibida &p : _servidor->peticiones())
+                n += p.ruta.endsWith("/preview") && p.cuerpo.endsWith("= 7");
+            return n;
+        };
+        QVERIFY(esperaHasta([&] {
+            auto *actualizar = pagina->findChild<QAbstractButton *>(u"botonActualizar"_qs);
+            return previas() == 1 && actualizar && actualizar->isVisible();
+        }));
+        QTest::qWait(100);
+
+        // The federation corrects the score.
+        ponLista(u"10"_qs, {partido(u"7"_qs, u"2026-12-17 17:00:00"_qs, u"10"_qs, u"3"_qs, u"1"_qs),
+                            partido(u"8"_qs, u"2026-12-20 12:00:00"_qs, u"10"_qs)});
+        cargaLista(u"10"_qs);
+        QVERIFY(esperaHasta([&] { return previas() == 2; }));
+        QCOMPARE(navegacion.ventana().paginaActual(), pagina);
+        QCOMPARE(tuEquipo->partido.value(u"resultado_local"_qs).toString(), u"3"_qs);
     }
 
     // An action on a notice of another app, or another action, opens nothing.
