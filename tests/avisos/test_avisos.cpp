@@ -120,6 +120,16 @@ class TestAvisos final : public QObject {
                 partido(u"8"_qs, u"2026-12-20 12:00:00"_qs, equipo)};
     }
 
+    // The changes the watcher finds go to the notifier when they are to be told, as the app
+    // wires them.
+    static void avisaCambios(Vigilante &vigilante, Notificador &notificador) {
+        connect(&vigilante, &Vigilante::cambio, &notificador,
+                [&notificador](const CambioPartido &c, bool avisar) {
+                    if (avisar)
+                        notificador.notifica(c);
+                });
+    }
+
     int peticionesDe(const QString &equipo) {
         int n = 0;
         for (const PeticionRecibida &p : _servidor->peticiones())
@@ -203,11 +213,7 @@ private Q_SLOTS:
     void resultadoPublicado_unAvisoUnaVez() {
         Vigilante vigilante;
         Notificador notificador;
-        connect(&vigilante, &Vigilante::cambio, &notificador,
-                [&](const CambioPartido &c, bool avisar) {
-                    if (avisar)
-                        notificador.notifica(c);
-                });
+        avisaCambios(vigilante, notificador);
         QSignalSpy preguntas(&vigilante, &Vigilante::preguntado);
         ponLista(u"10"_qs, listaPendiente());
         vigilante.revisa();
@@ -250,11 +256,7 @@ private Q_SLOTS:
         {
             Vigilante vigilante;
             Notificador notificador;
-            connect(&vigilante, &Vigilante::cambio, &notificador,
-                    [&](const CambioPartido &c, bool avisar) {
-                        if (avisar)
-                            notificador.notifica(c);
-                    });
+            avisaCambios(vigilante, notificador);
             cargaLista(u"10"_qs);
             ponLista(u"10"_qs, listaJugada());
             cargaLista(u"10"_qs);
@@ -277,11 +279,7 @@ private Q_SLOTS:
         Vigilante vigilante;
         Notificador notificador;
         QSignalSpy cambios(&vigilante, &Vigilante::cambio);
-        connect(&vigilante, &Vigilante::cambio, &notificador,
-                [&](const CambioPartido &c, bool avisar) {
-                    if (avisar)
-                        notificador.notifica(c);
-                });
+        avisaCambios(vigilante, notificador);
         cargaLista(u"10"_qs);
         QCOMPARE(cambios.size(), 1);
         QCOMPARE(cambios.first().at(1).toBool(), false);
@@ -309,11 +307,7 @@ private Q_SLOTS:
         Notificador notificador;
         QSignalSpy enviadas(&notificador, &Notificador::enviada);
         QSignalSpy cambios(&vigilante, &Vigilante::cambio);
-        connect(&vigilante, &Vigilante::cambio, &notificador,
-                [&](const CambioPartido &c, bool avisar) {
-                    if (avisar)
-                        notificador.notifica(c);
-                });
+        avisaCambios(vigilante, notificador);
         ponLista(equipo, listaPendiente(equipo));
         cargaLista(equipo);
         ponLista(equipo, {partido(u"7"_qs, u"2026-12-17 17:00:00"_qs, equipo),
@@ -335,11 +329,7 @@ private Q_SLOTS:
     void cambioDeCampo_unAviso() {
         Vigilante vigilante;
         Notificador notificador;
-        connect(&vigilante, &Vigilante::cambio, &notificador,
-                [&](const CambioPartido &c, bool avisar) {
-                    if (avisar)
-                        notificador.notifica(c);
-                });
+        avisaCambios(vigilante, notificador);
         ponLista(u"10"_qs, listaPendiente());
         cargaLista(u"10"_qs);
         const auto previa = [] {
@@ -363,11 +353,7 @@ private Q_SLOTS:
         Vigilante vigilante;
         Notificador notificador;
         QSignalSpy enviadas(&notificador, &Notificador::enviada);
-        connect(&vigilante, &Vigilante::cambio, &notificador,
-                [&](const CambioPartido &c, bool avisar) {
-                    if (avisar)
-                        notificador.notifica(c);
-                });
+        avisaCambios(vigilante, notificador);
         ponLista(u"10"_qs, listaPendiente());
         cargaLista(u"10"_qs);
         ponLista(u"10"_qs, listaJugada());
