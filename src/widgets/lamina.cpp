@@ -184,8 +184,9 @@ QImage imagen(const Lamina &l) {
     return img;
 }
 
-QList<QList<int>> paginas(const Lamina &l, double altoPagina) {
-    const Plan plan = planifica(l);
+namespace {
+
+QList<QList<int>> reparte(const Plan &plan, double altoPagina) {
     const Disposicion &d = plan.d;
     QList<QList<int>> resultado(1);
     // Below the header on the first page, from the top on the others.
@@ -207,6 +208,12 @@ QList<QList<int>> paginas(const Lamina &l, double altoPagina) {
     return resultado;
 }
 
+} // namespace
+
+QList<QList<int>> paginas(const Lamina &l, double altoPagina) {
+    return reparte(planifica(l), altoPagina);
+}
+
 void imprime(const Lamina &l, QPrinter &impresora) {
     const Plan plan = planifica(l);
     QPainter p;
@@ -219,7 +226,7 @@ void imprime(const Lamina &l, QPrinter &impresora) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.scale(escala, escala);
 
-    const QList<QList<int>> reparto = paginas(l, altoPagina);
+    const QList<QList<int>> reparto = reparte(plan, altoPagina);
     for (qsizetype n = 0; n < reparto.size(); ++n) {
         if (n > 0)
             impresora.newPage();
