@@ -3,7 +3,7 @@
 # make test-asan — the same tests built with AddressSanitizer + UndefinedBehaviorSanitizer
 # make bench — build and run every benchmark program (bench/README.md reads the figures)
 
-PACKAGES := cmake g++ make qt6-base-dev qt6-httpserver-dev qcoro-qt6-dev qt6-translations-l10n \
+PACKAGES := cmake g++ make ninja-build qt6-base-dev qt6-httpserver-dev qcoro-qt6-dev qt6-translations-l10n \
             fonts-dejavu-core ccache tzdata libqt6sql6-sqlite libical-dev dbus
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PORT := 28471
@@ -26,7 +26,12 @@ deps:
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
 
+# Trees configured before the build moved to Ninja are configured afresh: CMake refuses to switch
+# a tree's generator.
+ninja = @grep -qs '^CMAKE_GENERATOR:INTERNAL=Ninja$$' $(1)/CMakeCache.txt || rm -rf $(1)/CMakeCache.txt $(1)/CMakeFiles
+
 configure: deps
+	$(call ninja,build/dev)
 	cmake --preset dev -DBURNALEDA_SAMPLE_PORT=$(PORT)
 
 build: configure
@@ -37,6 +42,7 @@ build-app: configure
 	cmake --build --preset dev -j$(JOBS) --target burnaleda burnaleda-sample-service
 
 build-asan: deps
+	$(call ninja,build/asan)
 	cmake --preset dev-asan
 	cmake --build --preset dev-asan -j$(JOBS)
 
@@ -64,7 +70,8 @@ test-desktop: build
 # A .deb of a release build, its library dependencies worked out by dpkg-shlibdeps.
 package: deps
 	@$(MAKE) --no-print-directory deps PACKAGES="dpkg-dev file"
-	cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	$(call ninja,build/package)
+	cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DBURNALEDA_BUILD_TESTS=OFF
 	cmake --build build/package -j$(JOBS)
 	cd build/package && cpack
@@ -76,8 +83,9 @@ package: deps
 FUZZ_SECONDS := 60
 FUZZ_RUNS :=
 fuzz:
-	@$(MAKE) --no-print-directory deps PACKAGES="cmake make clang-14 libfuzzer-14-dev qt6-base-dev qt6-httpserver-dev qcoro-qt6-dev libical-dev"
-	CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@$(MAKE) --no-print-directory deps PACKAGES="cmake make ninja-build clang-14 libfuzzer-14-dev qt6-base-dev qt6-httpserver-dev qcoro-qt6-dev libical-dev"
+	$(call ninja,build/fuzz)
+	CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DBURNALEDA_LIBFUZZER=ON -DBURNALEDA_SANITIZE=ON
 	cmake --build build/fuzz -j$(JOBS) --target fuzz_objetivos
 	fuzz/corre.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_RUNS)
@@ -88,6 +96,7 @@ format-check:
 
 # Every benchmark program, and nothing else: they all land in build/dev/bench/bin as bench_*.
 bench: deps
+	$(call ninja,build/dev)
 	cmake --preset dev -DBURNALEDA_SAMPLE_PORT=$(PORT) -DBURNALEDA_BENCH_APP=ON
 	cmake --build --preset dev -j$(JOBS)
 	@fallos=0; \

@@ -111,3 +111,5 @@ QTime horaDeFecha(const QString &fecha) {
         return {};
     return QTime(h, m);
 }
+
+#include "moc_agenda.cpp"

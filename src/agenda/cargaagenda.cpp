@@ -225,3 +225,5 @@ QCoro::Task<> fetchAgenda(std::weak_ptr<Agenda> agenda) {
         Q_EMIT a->cambiada();
     }
 }
+
+#include "moc_plazas.cpp"

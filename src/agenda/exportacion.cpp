@@ -152,3 +152,5 @@ QCoro::Task<> fetchPreviasCalendario(std::weak_ptr<ExportacionCalendario> export
         Q_EMIT e->cambiada();
     }
 }
+
+#include "moc_exportacion.cpp"

@@ -199,3 +199,5 @@ void PaginaAgenda::exportaCalendario() {
     if (!ruta.isEmpty())
         guardaCalendario(this, ruta, datos);
 }
+
+#include "moc_paginaagenda.cpp"

@@ -192,3 +192,5 @@ QSize DelegadoAgenda::sizeHint(const QStyleOptionViewItem &opcion,
     return {ancho, 2 * tarjetaLista::margenV + 2 * tarjetaLista::rellenoV + 3 * alto +
                        2 * separacionAgenda};
 }
+
+#include "moc_vistasagenda.cpp"

@@ -122,3 +122,5 @@ void Navegacion::redibuja() {
             pulsaActualizar(pagina);
     }
 }
+
+#include "moc_navegacion.cpp"

@@ -76,3 +76,5 @@ void Ventana::showEvent(QShowEvent *e) {
     QMainWindow::showEvent(e);
     anotaTamano();
 }
+
+#include "moc_ventana.cpp"

@@ -66,3 +66,5 @@ void Notificador::accionInvocada(uint id, const QString &accion) {
 void Notificador::cerrada(uint id, uint) {
     _abiertas.remove(id);
 }
+
+#include "moc_notificador.cpp"

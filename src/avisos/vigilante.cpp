@@ -203,3 +203,5 @@ void Vigilante::llegadaPrevia(const QString &peticion, const Respuesta &anterior
             json::texto(equipo, QLatin1String("nombre")), reloj::ahora(), reloj::zona()))
         avisa(*c);
 }
+
+#include "moc_vigilante.cpp"

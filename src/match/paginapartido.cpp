@@ -532,3 +532,5 @@ void PaginaPartido::actualiza() {
         }
     });
 }
+
+#include "moc_paginapartido.cpp"

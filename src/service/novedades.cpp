@@ -16,3 +16,5 @@ bool Novedades::vigilada(const QString &direccion) const {
             return true;
     return false;
 }
+
+#include "moc_novedades.cpp"

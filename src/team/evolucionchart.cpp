@@ -189,3 +189,5 @@ QWidget *grafCalificacion(QWidget *pagina) {
     columna->addWidget(new MarcoEvolucion(pagina, chart));
     return tarjeta;
 }
+
+#include "moc_evolucionchart.cpp"

@@ -204,3 +204,5 @@ QVariant ModeloGoleadores::headerData(int seccion, Qt::Orientation orientacion, 
         return {};
     }
 }
+
+#include "moc_modelosequipo.cpp"

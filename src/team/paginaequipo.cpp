@@ -711,3 +711,5 @@ void PaginaEquipo::cancelaExportacion() {
     if (_progresoExportacion)
         _progresoExportacion->oculta(_botonExportar);
 }
+
+#include "moc_paginaequipo.cpp"

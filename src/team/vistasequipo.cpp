@@ -257,3 +257,5 @@ void MuestrasColor::paintEvent(QPaintEvent *) {
         x += m.ancho;
     }
 }
+
+#include "moc_vistasequipo.cpp"

@@ -96,3 +96,5 @@ void notaBreve(QWidget *pagina, const QString &texto) {
     QAccessible::updateAccessibility(&alerta);
     nota->findChild<QTimer *>(QStringLiteral("cierreNota"))->start(duracionNotaMs);
 }
+
+#include "moc_avisodatos.cpp"

@@ -141,3 +141,5 @@ void BarraTitulo::ponEscudo() {
                        devicePixelRatioF()));
     layout()->addWidget(_escudo);
 }
+
+#include "moc_barratitulo.cpp"

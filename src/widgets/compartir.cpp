@@ -84,3 +84,5 @@ bool guardaPng(const QImage &imagen, const QString &ruta) {
     }
     return archivo.commit();
 }
+
+#include "moc_compartir.cpp"

@@ -165,3 +165,5 @@ void abreDialogoSinDetalles(QWidget *sobre) {
     auto *dialogo = new Dialogo(sobre, QStringLiteral("Información"), texto);
     dialogo->abre();
 }
+
+#include "moc_dialogo.cpp"

@@ -104,3 +104,5 @@ void ProgresoExportacion::ponProgreso(int hechas, int total) {
     _barra->setRange(0, qMax(1, total));
     _barra->setValue(total > 0 ? hechas : 0);
 }
+
+#include "moc_guardarcalendario.cpp"

@@ -34,3 +34,5 @@ void IndicadorProgreso::showEvent(QShowEvent *) {
 void IndicadorProgreso::hideEvent(QHideEvent *) {
     _reloj.stop();
 }
+
+#include "moc_indicadorprogreso.cpp"

@@ -39,3 +39,5 @@ void ListaPulsable::keyPressEvent(QKeyEvent *e) {
     }
     QListView::keyPressEvent(e);
 }
+
+#include "moc_listapulsable.cpp"

@@ -62,3 +62,5 @@ void TarjetaPulsable::keyPressEvent(QKeyEvent *e) {
         QFrame::keyPressEvent(e);
     }
 }
+
+#include "moc_tarjetapulsable.cpp"

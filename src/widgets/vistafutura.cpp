@@ -68,3 +68,5 @@ void VistaFutura::muestraError(const QString &texto) {
 QString VistaFutura::textoError() const {
     return _error->text();
 }
+
+#include "moc_vistafutura.cpp"

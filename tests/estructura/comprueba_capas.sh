@@ -39,6 +39,10 @@ while IFS= read -r archivo; do
     while IFS= read -r linea; do
         if [[ $linea =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
             incluido=${BASH_REMATCH[1]}
+            # moc's output for a header of the source's own folder: that header is checked itself.
+            if [[ $incluido =~ ^moc_(.+)\.cpp$ ]] && [ -e "$carpeta/${BASH_REMATCH[1]}.h" ]; then
+                continue
+            fi
             otra=${incluido%%/*}
             [ "$otra" = "$incluido" ] && otra=""
             destino=-1

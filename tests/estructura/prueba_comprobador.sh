@@ -28,4 +28,6 @@ rompe "the calendar writer includes a Widgets header" calendario/calendario.cpp 
 rompe "a record includes a page" team/equipo.cpp '#include "club/paginaclub.h"' || ok=1
 rompe "a page includes another subsystem's page" people/dialogojugador.cpp \
     '#include "club/paginaclub.h"' || ok=1
+rompe "a record includes another folder's moc output" team/equipo.cpp \
+    '#include "moc_paginaclub.cpp"' || ok=1
 exit $ok

@@ -185,3 +185,5 @@ void ServidorPrueba::responder(QTcpSocket *socket, const Guion &g) {
     if (cerrar)
         socket->disconnectFromHost();
 }
+
+#include "moc_servidorprueba.cpp"
