@@ -1,5 +1,6 @@
 #include "servidor.h"
 
+#include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QPointer>
@@ -27,14 +28,14 @@ void escribe(QHttpServerResponder &responder, const Respuesta &r) {
 
 ServidorMuestra::ServidorMuestra(Temporada temporada, QObject *parent)
     : QObject(parent), _temporada(std::make_unique<Temporada>(std::move(temporada))),
-      _servicio(*_temporada) {
+      _servicio(*_temporada), _http(std::make_unique<QHttpServer>()) {
     rutas();
 }
 
 ServidorMuestra::~ServidorMuestra() = default;
 
 quint16 ServidorMuestra::escucha(quint16 puerto) {
-    _puerto = _http.listen(QHostAddress::LocalHost, puerto);
+    _puerto = _http->listen(QHostAddress::LocalHost, puerto);
     _servicio.setBase(base());
     return _puerto;
 }
@@ -49,34 +50,34 @@ QString ServidorMuestra::base() const {
 
 void ServidorMuestra::rutas() {
     using Metodo = QHttpServerRequest::Method;
-    _http.route(u"/velmor/velmor.php"_s, Metodo::Post | Metodo::Get,
-                [this](const QHttpServerRequest &peticion, QHttpServerResponder &&responder) {
-                    const Formulario form = Formulario::lee(
-                        peticion.url().query(QUrl::FullyEncoded).toUtf8() + '&' + peticion.body());
-                    responde(u"club"_s, peticion, form, _servicio.club(form.valor(u"club"_s)),
-                             std::move(responder));
-                });
-    _http.route(u"/federacion/<arg>"_s, Metodo::Post,
-                [this](const QString &endpoint, const QHttpServerRequest &peticion,
-                       QHttpServerResponder &&responder) {
-                    const Formulario form = Formulario::lee(peticion.body());
-                    if (_directo)
-                        _directo->aplica();
-                    responde(endpoint, peticion, form, _servicio.federacion(endpoint, form),
-                             std::move(responder));
-                });
-    _http.route(u"/img/<arg>/<arg>"_s, Metodo::Get,
-                [this](const QString &tipo, const QString &fichero,
-                       const QHttpServerRequest &peticion, QHttpServerResponder &&responder) {
-                    Formulario form = Formulario::lee("id=" + fichero.chopped(4).toUtf8());
-                    responde(u"img"_s, peticion, form, _servicio.imagen(tipo, fichero),
-                             std::move(responder));
-                });
-    _http.route(
+    _http->route(u"/velmor/velmor.php"_s, Metodo::Post | Metodo::Get,
+                 [this](const QHttpServerRequest &peticion, QHttpServerResponder &&responder) {
+                     const Formulario form = Formulario::lee(
+                         peticion.url().query(QUrl::FullyEncoded).toUtf8() + '&' + peticion.body());
+                     responde(u"club"_s, peticion, form, _servicio.club(form.valor(u"club"_s)),
+                              std::move(responder));
+                 });
+    _http->route(u"/federacion/<arg>"_s, Metodo::Post,
+                 [this](const QString &endpoint, const QHttpServerRequest &peticion,
+                        QHttpServerResponder &&responder) {
+                     const Formulario form = Formulario::lee(peticion.body());
+                     if (_directo)
+                         _directo->aplica();
+                     responde(endpoint, peticion, form, _servicio.federacion(endpoint, form),
+                              std::move(responder));
+                 });
+    _http->route(u"/img/<arg>/<arg>"_s, Metodo::Get,
+                 [this](const QString &tipo, const QString &fichero,
+                        const QHttpServerRequest &peticion, QHttpServerResponder &&responder) {
+                     Formulario form = Formulario::lee("id=" + fichero.chopped(4).toUtf8());
+                     responde(u"img"_s, peticion, form, _servicio.imagen(tipo, fichero),
+                              std::move(responder));
+                 });
+    _http->route(
         u"/_control/<arg>"_s, Metodo::Get | Metodo::Post | Metodo::Delete,
         [this](const QString &, const QHttpServerRequest &peticion,
                QHttpServerResponder &&responder) { control(peticion, std::move(responder)); });
-    _http.setMissingHandler([](const QHttpServerRequest &, QHttpServerResponder &&responder) {
+    _http->setMissingHandler([](const QHttpServerRequest &, QHttpServerResponder &&responder) {
         escribe(responder, {404, "text/html; charset=utf-8",
                             "<!DOCTYPE html>\n<html><head><title>404 Not Found</title></head>"
                             "<body><h1>Not Found</h1></body></html>\n"});
@@ -179,3 +180,5 @@ void ServidorMuestra::control(const QHttpServerRequest &peticion,
 }
 
 } // namespace muestra
+
+#include "moc_servidor.cpp"

@@ -5,12 +5,12 @@
 #include "servicio.h"
 #include "temporada.h"
 
-#include <QHttpServer>
 #include <QList>
 #include <QObject>
 
 #include <memory>
 
+class QHttpServer;
 class QHttpServerRequest;
 class QHttpServerResponder;
 
@@ -57,7 +57,7 @@ private:
     std::unique_ptr<Temporada> _temporada;
     std::unique_ptr<Directo> _directo;
     Servicio _servicio;
-    QHttpServer _http;
+    std::unique_ptr<QHttpServer> _http; // behind a pointer: its header is heavy to parse
     quint16 _puerto = 0;
     int _retrasoMs = 0;
     bool _registro = false;
