@@ -92,6 +92,10 @@ void PaginaClub::resizeEvent(QResizeEvent *e) {
 // The loading picture fits a box as wide as the page and 1/1.4 of its height.
 void PaginaClub::ajustaPortada() {
     const QSize caja(_vista->width(), qRound(_vista->height() / 1.4));
+    if (caja == _cajaPortada && devicePixelRatioF() == _ratioPortada)
+        return;
+    _cajaPortada = caja;
+    _ratioPortada = devicePixelRatioF();
     _portada->setPixmap(
         imagenAjustada({QStringLiteral("escudoInfo480.png"), QStringLiteral("escudoInfo.png")},
                        caja, devicePixelRatioF()));
@@ -271,7 +275,7 @@ QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &id
     estrella->setCheckable(true);
     const bool favorito = velmor.favoritos.contains(id);
     estrella->setChecked(favorito);
-    estrella->setIcon(iconoEstrella(favorito));
+    estrella->setIcon(this->estrella(favorito));
     estrella->setIconSize({28, 28});
     estrella->setAutoRaise(true);
     estrella->setAccessibleName(QStringLiteral("Favorito"));
@@ -290,6 +294,13 @@ QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &id
                 [this, id, primera] { abreCompeticion(id, primera); });
     }
     return tarjeta;
+}
+
+const QIcon &PaginaClub::estrella(bool favorito) {
+    QIcon &icono = _estrellas[favorito ? 1 : 0];
+    if (icono.isNull())
+        icono = iconoEstrella(favorito);
+    return icono;
 }
 
 void PaginaClub::abreCompeticion(const QString &idEquipo, const QJsonObject &competicion) {
@@ -375,3 +386,5 @@ void PaginaClub::actualiza() {
             notaBreve(this, QStringLiteral("No se ha podido actualizar"));
     });
 }
+
+#include "moc_paginaclub.cpp"

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QIcon>
 #include <QJsonObject>
+#include <QSize>
 #include <QWidget>
 
 class AvisoDatos;
@@ -45,6 +47,7 @@ private:
     void abreCompeticion(const QString &idEquipo, const QJsonObject &competicion);
     void cambiaFavorito(const QString &idEquipo);
     void ajustaPortada();
+    const QIcon &estrella(bool favorito);
     // The age of the data under the title bar, and the refresh.
     void ponActualidad();
     void actualiza();
@@ -52,6 +55,11 @@ private:
     BarraTitulo *_barra;
     VistaFutura *_vista;
     QLabel *_portada = nullptr;
+    // The box the loading picture was last scaled to: a resize to the same box costs nothing.
+    QSize _cajaPortada;
+    qreal _ratioPortada = 0;
+    // Both stars, drawn once for every card and rebuild.
+    QIcon _estrellas[2];
     QScrollArea *_lista = nullptr;
     bool _cargado = false;
     bool _iniciada = false;
