@@ -1,5 +1,6 @@
 #pragma once
 
+#include "espera.h"
 #include "servidorprueba.h"
 
 #include <QHash>
@@ -9,9 +10,13 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QTest>
 #include <QTimer>
 
+#include <QCoroTask>
+
 #include <functional>
+#include <memory>
 
 // A competition service for the agenda's tests: each club team's match list and each match's
 // preview are scripted per identifier; it records how many requests were in flight at once.
@@ -107,6 +112,18 @@ public:
             _latido.start();
     }
     int retenidas() const { return int(_cola.size()); }
+    // Runs `carga` with the replies held until three requests are in flight, checks that no
+    // fourth comes while they wait, then lets them all go; whether all of that held. Held, a
+    // slow run cannot hide a fourth request behind the release beat.
+    bool conTresEnVuelo(QCoro::Task<> carga) {
+        pausa(true);
+        auto terminada = std::make_shared<bool>(false);
+        QCoro::connect(std::move(carga), this, [terminada] { *terminada = true; });
+        const bool tres = esperaHasta([this] { return retenidas() == 3; }) &&
+                          (QTest::qWait(30), retenidas() == 3);
+        pausa(false);
+        return esperaHasta([terminada] { return *terminada; }) && tres;
+    }
     // While paused: releases the oldest held request alone.
     void sueltaUna() {
         if (_cola.isEmpty())

@@ -48,15 +48,7 @@ private Q_SLOTS:
         QStringList progresos;
         connect(agenda.get(), &Agenda::cambiada, this,
                 [&] { progresos << agenda->textoProgreso(); });
-        // Held until three are in flight, so that a slow run cannot hide a fourth.
-        _servicio->pausa(true);
-        bool terminada = false;
-        QCoro::connect(fetchAgenda(agenda), this, [&] { terminada = true; });
-        QVERIFY(esperaHasta([&] { return _servicio->retenidas() == 3; }));
-        QTest::qWait(30);
-        QCOMPARE(_servicio->retenidas(), 3);
-        _servicio->pausa(false);
-        QVERIFY(esperaHasta([&] { return terminada; }));
+        QVERIFY(_servicio->conTresEnVuelo(fetchAgenda(agenda)));
 
         QVERIFY(agenda->terminada);
         QCOMPARE(_servicio->cuenta(u"teamTrajectory"_qs), 12);

@@ -167,16 +167,8 @@ private Q_SLOTS:
         QList<int> hechas;
         connect(exportacion.get(), &ExportacionCalendario::cambiada, this,
                 [&] { hechas << exportacion->previasHechas; });
-        // Held until three are in flight, so that a slow run cannot hide a fourth.
-        _servicio->pausa(true);
-        bool terminada = false;
-        QCoro::connect(fetchPreviasCalendario(exportacion, QDate(2026, 12, 17)), this,
-                       [&] { terminada = true; });
-        QVERIFY(esperaHasta([&] { return _servicio->retenidas() == 3; }));
-        QTest::qWait(30);
-        QCOMPARE(_servicio->retenidas(), 3);
-        _servicio->pausa(false);
-        QVERIFY(esperaHasta([&] { return terminada; }));
+        QVERIFY(
+            _servicio->conTresEnVuelo(fetchPreviasCalendario(exportacion, QDate(2026, 12, 17))));
 
         QVERIFY(exportacion->terminada);
         QCOMPARE(exportacion->previas, 10);

@@ -18,9 +18,7 @@ class TestSemana final : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        const QString fallo = zonaNoVigente();
-        if (!fallo.isEmpty())
-            QFAIL(qPrintable(fallo));
+        EXIGE_ZONA_VIGENTE();
         QVERIFY(madrid.isValid());
     }
 

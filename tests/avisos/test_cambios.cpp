@@ -42,11 +42,7 @@ class TestCambios final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        const QString fallo = zonaNoVigente();
-        if (!fallo.isEmpty())
-            QFAIL(qPrintable(fallo));
-    }
+    void initTestCase() { EXIGE_ZONA_VIGENTE(); }
 
     void cambios_data() {
         QTest::addColumn<QJsonArray>("antes");

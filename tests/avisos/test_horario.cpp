@@ -29,9 +29,7 @@ class TestHorario final : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        const QString fallo = zonaNoVigente();
-        if (!fallo.isEmpty())
-            QFAIL(qPrintable(fallo));
+        EXIGE_ZONA_VIGENTE();
         QVERIFY(madrid.isValid());
     }
 

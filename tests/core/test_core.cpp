@@ -40,8 +40,7 @@ private Q_SLOTS:
 };
 
 void TestCore::initTestCase() {
-    const QString problema = zonaNoVigente();
-    QVERIFY2(problema.isEmpty(), qPrintable(problema));
+    EXIGE_ZONA_VIGENTE();
 }
 
 void TestCore::cleanup() {

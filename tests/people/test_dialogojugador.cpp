@@ -404,8 +404,7 @@ void TestDialogoJugador::showStaff_photo_followsTheClock_data() {
 }
 
 void TestDialogoJugador::showStaff_photo_followsTheClock() {
-    const QString problema = zonaNoVigente();
-    QVERIFY2(problema.isEmpty(), qPrintable(problema));
+    EXIGE_ZONA_VIGENTE();
     QFETCH(int, segundos);
     QFETCH(bool, foto);
     const QDateTime medianoche(QDate(2001, 10, 27), QTime(0, 0));

@@ -310,8 +310,7 @@ void TestJugador::esMenor_turnsAtLocalMidnightAcrossClockChanges_data() {
 }
 
 void TestJugador::esMenor_turnsAtLocalMidnightAcrossClockChanges() {
-    const QString problema = zonaNoVigente();
-    QVERIFY2(problema.isEmpty(), qPrintable(problema));
+    EXIGE_ZONA_VIGENTE();
     QFETCH(QString, fecha);
     QFETCH(int, segundos);
     QFETCH(bool, menor);

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QTest>
 #include <QTimeZone>
 
 // Empty when the process's local time follows the zone that TZ names; otherwise what is wrong.
@@ -24,3 +25,10 @@ inline QString zonaNoVigente() {
     }
     return {};
 }
+
+// Fails the test function when local time does not follow TZ, saying why.
+#define EXIGE_ZONA_VIGENTE()                                                                       \
+    do {                                                                                           \
+        const QString problemaZona = zonaNoVigente();                                              \
+        QVERIFY2(problemaZona.isEmpty(), qPrintable(problemaZona));                                \
+    } while (false)
