@@ -1,6 +1,7 @@
 #include "service/almacen.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -116,30 +117,19 @@ void apartaArchivo(const QString &ruta) {
             QFile::rename(ruta + extra, ruta + sufijo + extra);
 }
 
-// A file that is no SQLite database, or one shorter than its header says: cut short. Read from
-// the header alone, so that opening costs the same whatever the size; damage further in shows
-// as an error of the query that meets it.
-bool cabeceraDanada(const QString &ruta) {
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 tamano = archivo.size();
-    if (tamano == 0)
-        return false;
-    const QByteArray cabecera = archivo.read(100);
-    if (cabecera.size() < 100 || !cabecera.startsWith(QByteArrayView("SQLite format 3\0", 16)))
-        return true;
-    const auto entero = [&cabecera](int desde, int bytes) {
-        quint64 valor = 0;
-        for (int i = 0; i < bytes; ++i)
-            valor = (valor << 8) | quint8(cabecera[desde + i]);
-        return valor;
-    };
-    const quint64 pagina = entero(16, 2) == 1 ? 65536 : entero(16, 2);
-    const quint64 paginas = entero(28, 4);
-    // The page count is valid only when written by the same change as the counter at 24.
-    const bool cuentaValida = paginas != 0 && entero(24, 4) == entero(92, 4);
-    return cuentaValida && quint64(tamano) < paginas * pagina;
+// SQLite answers "busy" at once, without waiting, when two instances switch a new file to
+// WAL together: try again for as long as a busy write would wait.
+bool ejecutaEsperando(QSqlQuery &q, const QString &orden) {
+    QDeadlineTimer plazo(5000);
+    for (;;) {
+        if (q.exec(orden))
+            return true;
+        const int codigo = q.lastError().nativeErrorCode().toInt() & 0xff;
+        if ((codigo != 5 /* SQLITE_BUSY */ && codigo != 6 /* SQLITE_LOCKED */) ||
+            plazo.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
 }
 
 AperturaAlmacen creaEsquema(QSqlDatabase &db) {
@@ -170,14 +160,14 @@ AperturaAlmacen intentaAbrir(const QString &ruta) {
     if (!QDir().mkpath(QFileInfo(ruta).absolutePath()))
         return AperturaAlmacen::Imposible;
     // Created empty first so that SQLite (and its journal files after it) take these rights.
+    // NewOnly: another instance may create it at the same moment, and truncating its new
+    // database would lose what it writes.
     QFile archivo(ruta);
-    if (!archivo.exists() && !archivo.open(QIODevice::WriteOnly))
+    if (!archivo.exists() && !archivo.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+        !archivo.exists())
         return AperturaAlmacen::Imposible;
     archivo.close();
     archivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-
-    if (cabeceraDanada(ruta))
-        return AperturaAlmacen::Danada;
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombreConexion);
     db.setDatabaseName(ruta);
@@ -186,7 +176,10 @@ AperturaAlmacen intentaAbrir(const QString &ruta) {
     if (!db.open())
         return clasificaFallo(db.lastError());
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+    // The first read tells a file that is no database, or one cut short, and does so under
+    // SQLite's locks: a look at the header beside them would take a file another instance is
+    // copying its journal into for a cut-short one.
+    if (!ejecutaEsperando(q, QStringLiteral("PRAGMA journal_mode=WAL")))
         return clasificaFallo(q.lastError());
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
         return clasificaFallo(q.lastError());

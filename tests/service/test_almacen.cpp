@@ -14,6 +14,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -68,6 +70,7 @@ private Q_SLOTS:
     void killedWhileWriting_keepsEveryReplyWrittenBefore();
     void tenThousandReplies_stayUnderTheCap();
     void twoProcessesWritingAtOnce_bothReadable();
+    void instancesStartingTogether_loseNothing();
 
 private:
     QString hijo(const QString &prefijo, int cuantas, QProcess &proceso) const;
@@ -301,6 +304,35 @@ void TestAlmacen::twoProcessesWritingAtOnce_bothReadable() {
             QVERIFY2(almacen::lee(direccionPrueba, peticionNumero(prefijo, i)),
                      qPrintable(prefijo + QString::number(i)));
     QVERIFY(apartados(QFileInfo(_ruta).absolutePath()).isEmpty());
+}
+
+// Instances started together on a new file: none truncates the file another one is creating,
+// gives up on its lock, or takes it for damaged while another one closes it.
+void TestAlmacen::instancesStartingTogether_loseNothing() {
+    almacen::fijaRuta(QString());
+    almacen::esperaEscrituras();
+    const QStringList prefijos = {u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs, u"f"_qs};
+    const int cuantas = 3;
+    for (int vuelta = 0; vuelta < 40; ++vuelta) {
+        _ruta = _dir->filePath(u"vuelta%1/respuestas.sqlite"_qs.arg(vuelta));
+        std::vector<std::unique_ptr<QProcess>> procesos;
+        for (const QString &prefijo : prefijos) {
+            procesos.push_back(std::make_unique<QProcess>());
+            QVERIFY(hijo(prefijo, cuantas, *procesos.back()).isEmpty());
+        }
+        for (const auto &proceso : procesos) {
+            QVERIFY(proceso->waitForFinished(60'000));
+            QCOMPARE(proceso->exitCode(), 0);
+        }
+        almacen::fijaRuta(_ruta);
+        for (const QString &prefijo : prefijos)
+            for (int i = 0; i < cuantas; ++i)
+                QVERIFY2(almacen::lee(direccionPrueba, peticionNumero(prefijo, i)),
+                         qPrintable(u"round %1: %2%3"_qs.arg(vuelta).arg(prefijo).arg(i)));
+        QVERIFY(apartados(QFileInfo(_ruta).absolutePath()).isEmpty());
+        almacen::fijaRuta(QString());
+        almacen::esperaEscrituras();
+    }
 }
 
 int main(int argc, char **argv) {
