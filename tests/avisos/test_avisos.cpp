@@ -130,6 +130,22 @@ class TestAvisos final : public QObject {
                 });
     }
 
+    // Match 7 ends between two loads of its list, and the user takes "Ver partido" on the
+    // notice: the match's page comes on top, and was not there before.
+    void abrePartidoDesdeAviso(Navegacion &navegacion) {
+        ponLista(u"10"_qs, listaPendiente());
+        cargaLista(u"10"_qs);
+        ponLista(u"10"_qs, listaJugada());
+        cargaLista(u"10"_qs);
+        QVERIFY(esperaHasta([&] { return _notificaciones.llamadas.size() == 1; }));
+        // The reply to Notify must reach the app before the action does.
+        QTest::qWait(100);
+        QVERIFY(!qobject_cast<PaginaPartido *>(navegacion.ventana().paginaActual()));
+        Q_EMIT _notificaciones.ActionInvoked(101, u"default"_qs);
+        QVERIFY(esperaHasta(
+            [&] { return qobject_cast<PaginaPartido *>(navegacion.ventana().paginaActual()); }));
+    }
+
     int peticionesDe(const QString &equipo) {
         int n = 0;
         for (const PeticionRecibida &p : _servidor->peticiones())
@@ -379,17 +395,9 @@ private Q_SLOTS:
     // The app: "Ver partido" on the notice brings the window up with the match's page.
     void verPartido_abreElPartido() {
         Navegacion navegacion;
-        ponLista(u"10"_qs, listaPendiente());
-        cargaLista(u"10"_qs);
-        ponLista(u"10"_qs, listaJugada());
-        cargaLista(u"10"_qs);
-        QVERIFY(esperaHasta([&] { return _notificaciones.llamadas.size() == 1; }));
-        // The reply to Notify must reach the app before the action does.
-        QTest::qWait(100);
-        QVERIFY(!qobject_cast<PaginaPartido *>(navegacion.ventana().paginaActual()));
-        Q_EMIT _notificaciones.ActionInvoked(101, u"default"_qs);
-        QVERIFY(esperaHasta(
-            [&] { return qobject_cast<PaginaPartido *>(navegacion.ventana().paginaActual()); }));
+        abrePartidoDesdeAviso(navegacion);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(navegacion.ventana().isVisible());
         QCOMPARE(tuEquipo->idPartido, u"7"_qs);
     }
@@ -419,15 +427,9 @@ private Q_SLOTS:
     void cambio_redibujaElPartidoAbierto() {
         Navegacion navegacion;
         _campos.insert(u"7"_qs, u"Municipal"_qs);
-        ponLista(u"10"_qs, listaPendiente());
-        cargaLista(u"10"_qs);
-        ponLista(u"10"_qs, listaJugada());
-        cargaLista(u"10"_qs);
-        QVERIFY(esperaHasta([&] { return _notificaciones.llamadas.size() == 1; }));
-        QTest::qWait(100);
-        Q_EMIT _notificaciones.ActionInvoked(101, u"default"_qs);
-        QVERIFY(esperaHasta(
-            [&] { return qobject_cast<PaginaPartido *>(navegacion.ventana().paginaActual()); }));
+        abrePartidoDesdeAviso(navegacion);
+        if (QTest::currentTestFailed())
+            return;
         auto *pagina = navegacion.ventana().paginaActual();
         const auto previas = [this] {
             int n = 0;
