@@ -7,6 +7,7 @@
 #include "core/preferencias.h"
 #include "widgets/avisodatos.h"
 #include "widgets/barratitulo.h"
+#include "widgets/botonicono.h"
 #include "widgets/imagen.h"
 #include "widgets/indicadorprogreso.h"
 #include "widgets/tarjetapulsable.h"
@@ -268,16 +269,14 @@ QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &id
     if (!seleccionable)
         return tarjeta;
 
-    auto *estrella = new QToolButton(tarjeta);
+    auto *estrella = new BotonIcono(tarjeta);
     estrella->setObjectName(QStringLiteral("estrella"));
-    ponRol(estrella, Rol::Icono);
     estrella->setProperty(propiedadEquipo, id);
     estrella->setCheckable(true);
     const bool favorito = velmor.favoritos.contains(id);
     estrella->setChecked(favorito);
     estrella->setIcon(this->estrella(favorito));
     estrella->setIconSize({28, 28});
-    estrella->setAutoRaise(true);
     estrella->setAccessibleName(QStringLiteral("Favorito"));
     estrella->setToolTip(favorito ? QStringLiteral("Quitar de favoritos")
                                   : QStringLiteral("Añadir a favoritos"));

@@ -1,9 +1,12 @@
 #include "widgets/tarjetapulsable.h"
 
+#include "widgets/tema.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace {
 
@@ -33,6 +36,14 @@ TarjetaPulsable::TarjetaPulsable(QWidget *parent) : QFrame(parent) {
     Q_UNUSED(instalada);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    // Repainted as the pointer comes and goes; the margin is the focus ring's room.
+    setAttribute(Qt::WA_Hover);
+    setContentsMargins(bordePanel, bordePanel, bordePanel, bordePanel);
+}
+
+void TarjetaPulsable::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    pintaPanel(p, rect(), rolDe(this), bordePanel, underMouse(), hasFocus());
 }
 
 void TarjetaPulsable::mousePressEvent(QMouseEvent *e) {

@@ -1,6 +1,8 @@
 #include "widgets/tema.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -66,38 +68,102 @@ void aplicaTema(QApplication &app) {
     p.setColor(QPalette::Disabled, QPalette::Text, apagado);
     p.setColor(QPalette::Disabled, QPalette::ButtonText, apagado);
     app.setPalette(p);
-    // Cards: raised panels with a visible keyboard focus ring.
-    app.setStyleSheet(QStringLiteral(
-        // Inner panels that are not pressable: as the pressable ones at rest.
-        "QFrame[rol=\"interior\"] { background-color: #575757; border: 2px solid transparent;"
-        " border-radius: 6px; }"
-        "TarjetaPulsable { background-color: #424242; border: 2px solid transparent;"
-        " border-radius: 8px; }"
-        "TarjetaPulsable:hover { background-color: #4A4A4A; }"
-        "TarjetaPulsable:focus { border-color: #FFEB3B; }"
-        "TarjetaPulsable[rol=\"interior\"] { background-color: #575757; border-radius: 6px; }"
-        "TarjetaPulsable[rol=\"interior\"]:hover { background-color: #616161; }"
-        "TarjetaPulsable[rol=\"interior\"]:focus { border-color: #FFEB3B; }"
-        "QFrame[rol=\"tarjeta\"] { background-color: #424242; border-radius: 8px; }"
-        "QToolButton[rol=\"icono\"] { border: 2px solid transparent; border-radius: 6px;"
-        " background: transparent; }"
-        "QToolButton[rol=\"icono\"]:focus { border-color: #FFEB3B; }"
-        "QPushButton[contorno=\"true\"] { color: #FFEB3B; background: transparent;"
-        " border: 1px solid #FFEB3B; border-radius: 6px; padding: 7px 22px; min-width: 40px; }"
-        "QPushButton[contorno=\"true\"]:hover { background: rgba(255, 235, 59, 28); }"
-        "QPushButton[contorno=\"true\"]:focus { border-width: 2px; padding: 6px 21px;"
-        " background: rgba(255, 235, 59, 36); }"
-        "QPushButton[contorno=\"true\"]:pressed { background: rgba(255, 235, 59, 64); }"));
+}
+
+namespace {
+
+// The panels' look, the same whoever paints them.
+struct Aspecto {
+    QColor fondo, fondoEncima;
+    qreal radio;
+};
+
+Aspecto aspecto(Rol rol) {
+    if (rol == Rol::Interior)
+        return {QColor(0x57, 0x57, 0x57), QColor(0x61, 0x61, 0x61), 6};
+    return {QColor(0x42, 0x42, 0x42), QColor(0x4A, 0x4A, 0x4A), 8};
+}
+
+// Plain frames with a role paint their panel before their children, as a card does.
+class PintorPanel final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override {
+        if (evento->type() == QEvent::Paint) {
+            auto *w = static_cast<QWidget *>(objeto);
+            QPainter p(w);
+            pintaPanel(p, w->rect(), rolDe(w), w->contentsMargins().left(), false, false);
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+};
+
+PintorPanel *pintorPanel() {
+    static auto *pintor = new PintorPanel(qApp);
+    return pintor;
+}
+
+} // namespace
+
+void pintaPanel(QPainter &p, const QRect &r, Rol rol, int borde, bool encima, bool foco) {
+    const Aspecto a = aspecto(rol);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    // The fill stops half a ring short of the edge, under the ring when there is one.
+    const qreal medio = borde / 2.0;
+    QPainterPath fondo;
+    fondo.addRoundedRect(QRectF(r).adjusted(medio, medio, -medio, -medio), a.radio - medio,
+                         a.radio - medio);
+    p.fillPath(fondo, encima ? a.fondoEncima : a.fondo);
+    p.restore();
+    if (foco)
+        pintaAnillo(p, r, a.radio, borde);
+}
+
+void pintaAnillo(QPainter &p, const QRect &r, qreal radio, int borde) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath fuera, dentro;
+    fuera.addRoundedRect(QRectF(r), radio, radio);
+    dentro.addRoundedRect(QRectF(r).adjusted(borde, borde, -borde, -borde), radio - borde,
+                          radio - borde);
+    p.fillPath(fuera.subtracted(dentro), colorResaltado);
+    p.restore();
+}
+
+Rol rolDe(const QWidget *w) {
+    return w->property("rol").toString() == QLatin1String("interior") ? Rol::Interior
+                                                                      : Rol::Tarjeta;
 }
 
 void ponRol(QWidget *w, Rol rol) {
-    static const char *const nombres[] = {"interior", "tarjeta", "icono"};
-    w->setProperty("rol", QLatin1String(nombres[static_cast<int>(rol)]));
+    w->setProperty("rol",
+                   rol == Rol::Interior ? QLatin1String("interior") : QLatin1String("tarjeta"));
+    // Cards paint themselves; a plain frame is painted by the shared painter.
+    if (w->inherits("TarjetaPulsable")) {
+        w->update();
+        return;
+    }
+    // A plain panel has no focus ring, but an inner one keeps its room.
+    const int borde = rol == Rol::Interior ? bordePanel : 0;
+    w->setContentsMargins(borde, borde, borde, borde);
+    w->installEventFilter(pintorPanel());
 }
 
 void conContorno(QPushButton *boton) {
     boton->setProperty("contorno", true);
     boton->setCursor(Qt::PointingHandCursor);
+    // A sheet of its own rather than the application's: a sheet set on the application makes
+    // every widget of every page slower to build and to lay out.
+    boton->setStyleSheet(QStringLiteral(
+        "QPushButton { color: #FFEB3B; background: transparent;"
+        " border: 1px solid #FFEB3B; border-radius: 6px; padding: 7px 22px; min-width: 40px; }"
+        "QPushButton:hover { background: rgba(255, 235, 59, 28); }"
+        "QPushButton:focus { border-width: 2px; padding: 6px 21px;"
+        " background: rgba(255, 235, 59, 36); }"
+        "QPushButton:pressed { background: rgba(255, 235, 59, 64); }"));
 }
 
 QFont fuenteEscalada(QFont f, double factor) {

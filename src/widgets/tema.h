@@ -4,6 +4,8 @@
 #include <QFont>
 
 class QApplication;
+class QPainter;
+class QRect;
 class QPushButton;
 class QWidget;
 
@@ -46,9 +48,16 @@ void aplicaTema(QApplication &app);
 enum class Rol {
     Interior, // a card inside another card: pressable (a team's competitions) or a plain cell
     Tarjeta,  // a plain raised panel (an error card)
-    Icono,    // an icon-only tool button with a focus ring (the favourite star)
 };
 void ponRol(QWidget *w, Rol rol);
+Rol rolDe(const QWidget *w); // Interior or Tarjeta, whichever `w`'s panel is
+
+// A raised panel in `r`: lighter under the pointer, with a yellow ring when it has the focus.
+// `borde` is the room kept at the edge for the ring, whether it is drawn or not.
+inline constexpr int bordePanel = 2;
+void pintaPanel(QPainter &p, const QRect &r, Rol rol, int borde, bool encima, bool foco);
+// The focus ring alone: `borde` wide, inside the edge of `r`.
+void pintaAnillo(QPainter &p, const QRect &r, qreal radio, int borde);
 
 // A button drawn with a yellow outline and no fill.
 void conContorno(QPushButton *boton);

@@ -1,7 +1,9 @@
 #include "core/errores.h"
+#include "widgets/botonicono.h"
 #include "widgets/dialogo.h"
 #include "widgets/disposicionfluida.h"
 #include "widgets/imagen.h"
+#include "widgets/tarjetapulsable.h"
 #include "widgets/tema.h"
 #include "widgets/vistafutura.h"
 
@@ -64,6 +66,8 @@ private Q_SLOTS:
     void vistaFutura_newestErrorReplacesData();
     void vistaFutura_staleErrorIsIgnored();
     void tema_isDarkWhateverTheDesktop();
+    void paneles_paintTheirState_data();
+    void paneles_paintTheirState();
     void dialogo_closes_data();
     void dialogo_closes();
     void dialogo_blocksPageAndReturnsFocus();
@@ -164,6 +168,70 @@ void TestWidgets::tema_isDarkWhateverTheDesktop() {
     QCOMPARE(sectionStyle().tamano, 24);
     QCOMPARE(sectionParStyle().tamano, 18);
     QCOMPARE(subsectionParStyle().tamano, 0);
+}
+
+// Cards, panels and the icon button paint their own look: the fill, lighter under the pointer, and
+// the yellow focus ring in the room kept at their edge.
+void TestWidgets::paneles_paintTheirState_data() {
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<bool>("encima");
+    QTest::addColumn<bool>("foco");
+    QTest::addColumn<QRgb>("centro"); // 0: not checked
+    QTest::addColumn<QRgb>("borde");  // one pixel in from the left edge, half way down
+    QTest::addColumn<int>("margen");
+
+    const QRgb tarjeta = 0xFF424242, tarjetaEncima = 0xFF4A4A4A, interior = 0xFF575757,
+               interiorEncima = 0xFF616161, anillo = colorResaltado.rgb();
+    QTest::newRow("card at rest") << "tarjeta" << false << false << tarjeta << tarjeta << 2;
+    QTest::newRow("card under the pointer")
+        << "tarjeta" << true << false << tarjetaEncima << tarjetaEncima << 2;
+    QTest::newRow("card with the focus") << "tarjeta" << false << true << tarjeta << anillo << 2;
+    QTest::newRow("inner card at rest")
+        << "interior" << false << false << interior << interior << 2;
+    QTest::newRow("inner card under the pointer")
+        << "interior" << true << false << interiorEncima << interiorEncima << 2;
+    QTest::newRow("inner card with the focus")
+        << "interior" << true << true << interiorEncima << anillo << 2;
+    QTest::newRow("plain panel") << "panel" << false << false << tarjeta << tarjeta << 0;
+    QTest::newRow("plain inner cell") << "celda" << false << false << interior << interior << 2;
+    QTest::newRow("icon button with the focus")
+        << "icono" << false << true << QRgb(0) << anillo << 0;
+}
+
+void TestWidgets::paneles_paintTheirState() {
+    QFETCH(QString, tipo);
+    QFETCH(bool, encima);
+    QFETCH(bool, foco);
+    QFETCH(QRgb, centro);
+    QFETCH(QRgb, borde);
+    QFETCH(int, margen);
+
+    QWidget *w = nullptr;
+    if (tipo == u"tarjeta" || tipo == u"interior") {
+        w = new TarjetaPulsable(_ventana.get());
+        if (tipo == u"interior")
+            ponRol(w, Rol::Interior);
+    } else if (tipo == u"icono") {
+        w = new BotonIcono(_ventana.get());
+    } else {
+        w = new QFrame(_ventana.get());
+        ponRol(w, tipo == u"celda" ? Rol::Interior : Rol::Tarjeta);
+    }
+    _ventana->layout()->addWidget(w);
+    w->setMinimumSize(60, 40);
+    w->show();
+    if (encima)
+        w->setAttribute(Qt::WA_UnderMouse);
+    if (foco) {
+        w->setFocus();
+        QTRY_VERIFY(w->hasFocus());
+    }
+    const QImage imagen = w->grab().toImage();
+    const int medio = imagen.height() / 2;
+    if (centro)
+        QCOMPARE(QColor(imagen.pixel(imagen.width() / 2, medio)), QColor(centro));
+    QCOMPARE(QColor(imagen.pixel(1, medio)), QColor(borde));
+    QCOMPARE(w->contentsMargins(), QMargins(margen, margen, margen, margen));
 }
 
 void TestWidgets::dialogo_closes_data() {
