@@ -84,6 +84,11 @@ Aspecto aspecto(Rol rol) {
     return {QColor(0x42, 0x42, 0x42), QColor(0x4A, 0x4A, 0x4A), 8};
 }
 
+// A plain panel has no focus ring, but an inner one keeps the ring's room as a card does.
+int bordePlano(Rol rol) {
+    return rol == Rol::Interior ? bordePanel : 0;
+}
+
 // Plain frames with a role paint their panel before their children, as a card does.
 class PintorPanel final : public QObject {
 public:
@@ -93,8 +98,9 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override {
         if (evento->type() == QEvent::Paint) {
             auto *w = static_cast<QWidget *>(objeto);
+            const Rol rol = rolDe(w);
             QPainter p(w);
-            pintaPanel(p, w->rect(), rolDe(w), w->contentsMargins().left(), false, false);
+            pintaPanel(p, w->rect(), rol, bordePlano(rol), false, false);
         }
         return QObject::eventFilter(objeto, evento);
     }
@@ -146,8 +152,7 @@ void ponRol(QWidget *w, Rol rol) {
         w->update();
         return;
     }
-    // A plain panel has no focus ring, but an inner one keeps its room.
-    const int borde = rol == Rol::Interior ? bordePanel : 0;
+    const int borde = bordePlano(rol);
     w->setContentsMargins(borde, borde, borde, borde);
     w->installEventFilter(pintorPanel());
 }
