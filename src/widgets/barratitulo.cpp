@@ -82,7 +82,7 @@ QToolButton *BarraTitulo::ponActualizar() {
         return _actualizar;
     _actualizar = new QToolButton(this);
     _actualizar->setObjectName(QStringLiteral("botonActualizar"));
-    _actualizar->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    _actualizar->setIcon(iconoRecargar());
     _actualizar->setIconSize({24, 24});
     _actualizar->setAutoRaise(true);
     _actualizar->setAccessibleName(QStringLiteral("Actualizar"));

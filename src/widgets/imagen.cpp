@@ -3,6 +3,7 @@
 #include "imagenes.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QPixmapCache>
 
@@ -12,12 +13,9 @@ namespace {
 constexpr int ladoMaximoFoto = 8192;
 constexpr int memoriaMaximaFotoMiB = 128;
 
-} // namespace
-
-// The app's own images are PNGs: read as such, decoded once. Probing their format would load
-// every image plugin (the SVG and JPEG libraries with them) on the way to the first frame.
-QPixmap imagenPropia(const QString &nombre) {
-    const QString ruta = imagenes::ruta(nombre);
+// Known PNGs are read as such, decoded once. Probing their format would load every image
+// plugin (the SVG and JPEG libraries with them) on the way to the first frame.
+QPixmap png(const QString &ruta) {
     QPixmap imagen;
     if (QPixmapCache::find(ruta, &imagen))
         return imagen;
@@ -26,6 +24,27 @@ QPixmap imagenPropia(const QString &nombre) {
     imagen = QPixmap::fromImage(lector.read());
     QPixmapCache::insert(ruta, imagen);
     return imagen;
+}
+
+} // namespace
+
+QPixmap imagenPropia(const QString &nombre) {
+    return png(imagenes::ruta(nombre));
+}
+
+// What the style does for this icon, but its fallback files added as pixmaps: the style adds
+// them as files, and an icon made from a file probes its format.
+QIcon iconoRecargar() {
+    if (QGuiApplication::desktopSettingsAware() && !QIcon::themeName().isEmpty()) {
+        const QIcon delTema = QIcon::fromTheme(QStringLiteral("view-refresh"));
+        if (!delTema.isNull())
+            return delTema;
+    }
+    QIcon icono;
+    for (const int lado : {24, 32})
+        icono.addPixmap(png(
+            QStringLiteral(":/qt-project.org/styles/commonstyle/images/refresh-%1.png").arg(lado)));
+    return icono;
 }
 
 QPixmap ajusta(const QPixmap &original, QSize caja, qreal dpr) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QSize>
@@ -10,6 +11,10 @@
 
 // An application image ("assets/images/<nombre>") as drawn, decoded once per run.
 QPixmap imagenPropia(const QString &nombre);
+
+// Qt's reload icon, the one the style gives: the desktop theme's when it has one, else the
+// style's own drawings, read as the PNGs they are.
+QIcon iconoRecargar();
 
 // An application image scaled to fit `caja` (logical pixels) with
 // its proportions kept, sharp at the screen's device pixel ratio.

@@ -9,9 +9,12 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QtEndian>
@@ -76,6 +79,8 @@ private Q_SLOTS:
     void disposicionFluida_wrapsItemsAndWideText();
     void dibujoAjustado_smallestThatFills_data();
     void dibujoAjustado_smallestThatFills();
+    void iconoRecargar_isTheStylesIcon_data();
+    void iconoRecargar_isTheStylesIcon();
 
 private:
     Dialogo *abreDialogo();
@@ -390,6 +395,53 @@ void TestWidgets::dibujoAjustado_smallestThatFills() {
     QCOMPARE(dibujoAjustado({QStringLiteral("escudoInfo480.png"), QStringLiteral("escudoInfo.png")},
                             caja, dpr),
              dibujo);
+}
+
+void TestWidgets::iconoRecargar_isTheStylesIcon_data() {
+    QTest::addColumn<QString>("tema");
+    QTest::addColumn<bool>("delTema");
+    QTest::newRow("no desktop theme") << QString() << false;
+    QTest::newRow("a theme with a reload icon") << u"conIcono"_qs << true;
+    QTest::newRow("a theme without one") << u"sinIcono"_qs << false;
+}
+
+// The icon is built without the style, so it must stay the style's at both sizes.
+void TestWidgets::iconoRecargar_isTheStylesIcon() {
+    QFETCH(QString, tema);
+    QFETCH(bool, delTema);
+    QTemporaryDir temas;
+    const auto creaTema = [&](const QString &nombre, bool conIcono) {
+        QDir dir(temas.path());
+        QVERIFY(dir.mkpath(nombre + u"/24x24/actions"_qs));
+        QFile indice(dir.filePath(nombre + u"/index.theme"_qs));
+        QVERIFY(indice.open(QIODevice::WriteOnly));
+        indice.write("[Icon Theme]\nName=" + nombre.toUtf8() +
+                     "\nDirectories=24x24/actions\n\n[24x24/actions]\nSize=24\nType=Fixed\n");
+        if (conIcono) {
+            QImage rojo(24, 24, QImage::Format_ARGB32);
+            rojo.fill(Qt::red);
+            QVERIFY(rojo.save(dir.filePath(nombre + u"/24x24/actions/view-refresh.png"_qs)));
+        }
+    };
+    creaTema(u"conIcono"_qs, true);
+    creaTema(u"sinIcono"_qs, false);
+    const QStringList rutas = QIcon::themeSearchPaths();
+    const QString nombre = QIcon::themeName();
+    QIcon::setThemeSearchPaths({temas.path()});
+    QIcon::setThemeName(tema);
+    const auto restaura = qScopeGuard([&] {
+        QIcon::setThemeName(nombre);
+        QIcon::setThemeSearchPaths(rutas);
+    });
+
+    const QIcon nuestro = iconoRecargar();
+    const QIcon delEstilo = qApp->style()->standardIcon(QStyle::SP_BrowserReload);
+    for (const int lado : {24, 32}) {
+        const QImage esperado = delEstilo.pixmap(lado).toImage();
+        QVERIFY(!esperado.isNull());
+        QCOMPARE(nuestro.pixmap(lado).toImage(), esperado);
+    }
+    QCOMPARE(nuestro.pixmap(24).toImage().pixelColor(12, 12) == QColor(Qt::red), delTema);
 }
 
 QTEST_MAIN(TestWidgets)
