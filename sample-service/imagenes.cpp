@@ -13,7 +13,7 @@ namespace muestra {
 
 namespace {
 
-QList<QColor> colores(const QString &rgb) {
+QList<QColor> coloresDe(const QString &rgb) {
     QList<QColor> lista;
     for (const QString &parte : rgb.split(u'/', Qt::SkipEmptyParts)) {
         const QColor c = QColor::fromString(parte.trimmed());
@@ -52,8 +52,8 @@ QByteArray pngEscudo(const Equipo &equipo) {
     QPainter p(&imagen);
     p.setRenderHint(QPainter::Antialiasing);
 
-    const QList<QColor> camiseta = colores(equipo.equipacion.camisetaRgb);
-    const QList<QColor> medias = colores(equipo.equipacion.mediasRgb);
+    const QList<QColor> camiseta = coloresDe(equipo.equipacion.camisetaRgb);
+    const QList<QColor> medias = coloresDe(equipo.equipacion.mediasRgb);
     const QRectF marco(8, 8, 144, 176);
     const QPainterPath forma = escudo(marco);
     p.setClipPath(forma);
