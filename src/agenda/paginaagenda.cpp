@@ -1,13 +1,13 @@
 #include "agenda/paginaagenda.h"
 
 #include "agenda/cargaagenda.h"
-#include "agenda/exportacion.h"
 #include "agenda/laminaagenda.h"
 #include "agenda/semana.h"
 #include "agenda/vistasagenda.h"
-#include "calendario/calendario.h"
 #include "club/club.h"
 #include "core/reloj.h"
+#include "federacion/exportacion.h"
+#include "federacion/exportador.h"
 #include "team/equipo.h"
 #include "widgets/barratitulo.h"
 #include "widgets/dialogo.h"
@@ -33,7 +33,8 @@ PaginaAgenda::PaginaAgenda(QWidget *parent)
       _soloEnCasa(new QCheckBox(QStringLiteral("Solo en casa"), this)), _progreso(new QLabel(this)),
       _barraProgreso(new QProgressBar(this)),
       _vacia(new QLabel(QStringLiteral("Ningún partido esta semana"), this)),
-      _lista(new ListaPulsable(this)), _modelo(new ModeloAgenda(_lista)) {
+      _lista(new ListaPulsable(this)), _modelo(new ModeloAgenda(_lista)),
+      _exportador(new ExportadorCalendario(this)) {
     setObjectName(QStringLiteral("paginaAgenda"));
     _barra->ponEscudo();
     _barra->ponCompartir([this] { return laminaAgenda(*_agenda, _soloEnCasa->isChecked()); });
@@ -113,7 +114,8 @@ PaginaAgenda::PaginaAgenda(QWidget *parent)
     _vacia->hide();
     setFocusProxy(_lista);
 
-    _lunes = semana::lunesDe(reloj::ahora(), reloj::zona());
+    // The federation's week: its matches are on Madrid's calendar.
+    _lunes = semana::lunesDe(reloj::ahora(), zonaFederacion());
     _titulo->setText(semana::titulo(_lunes));
 }
 
@@ -186,18 +188,20 @@ void PaginaAgenda::eligePartido(int linea) {
 void PaginaAgenda::exportaCalendario() {
     if (!_agenda || !_agenda->terminada)
         return;
-    QList<calendario::PartidoCalendario> filas;
+    QList<FilaPartido> filas;
     for (const FilaAgenda &f : filasAgenda(*_agenda, _soloEnCasa->isChecked()))
         if (f.tipo == FilaAgenda::Tipo::Partido)
-            filas << partidoCalendario(_agenda->partidos.at(f.partido));
+            filas << _agenda->partidos.at(f.partido).fila;
     const QString nombre = velmor.nombreClub;
-    const QByteArray datos =
-        calendario::escribeCalendario(nombre, unaVezCada(filas), reloj::ahora());
-    const QString ruta =
-        _eligeRuta(this, nombreArchivoCalendario(nombre + QStringLiteral(" semana ") +
-                                                 _lunes.toString(QStringLiteral("yyyy-MM-dd"))));
-    if (!ruta.isEmpty())
-        guardaCalendario(this, ruta, datos);
+    // The week's previews came with it.
+    _exportador->exporta(nombre,
+                         nombreArchivoCalendario(nombre + QStringLiteral(" semana ") +
+                                                 _lunes.toString(QStringLiteral("yyyy-MM-dd"))),
+                         filas, {});
+}
+
+void PaginaAgenda::fijaEligeRuta(EligeRuta eligeRuta) {
+    _exportador->fijaEligeRuta(std::move(eligeRuta));
 }
 
 #include "moc_paginaagenda.cpp"

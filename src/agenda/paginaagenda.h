@@ -9,6 +9,7 @@
 
 class Agenda;
 class BarraTitulo;
+class ExportadorCalendario;
 class ListaPulsable;
 class ModeloAgenda;
 class QCheckBox;
@@ -29,7 +30,7 @@ public:
     void muestraSemana(QDate lunes);
     // "Exportar calendario…": the matches the week's list shows, once its load has ended.
     void exportaCalendario();
-    void fijaEligeRuta(EligeRuta eligeRuta) { _eligeRuta = std::move(eligeRuta); }
+    void fijaEligeRuta(EligeRuta eligeRuta);
 
 Q_SIGNALS:
     void atras();
@@ -57,5 +58,5 @@ private:
     std::shared_ptr<Agenda> _agenda;
     QDate _lunes;
     bool _iniciada = false;
-    EligeRuta _eligeRuta = eligeRutaCalendario;
+    ExportadorCalendario *_exportador;
 };

@@ -138,10 +138,10 @@ void DelegadoAgenda::paint(QPainter *p, const QStyleOptionViewItem &opcion,
     // lines start at the same place.
     p->setFont(opcion.font);
     const int anchoHora = p->fontMetrics().horizontalAdvance(QStringLiteral("por determinar"));
-    p->setFont(partido.hora.isValid() ? fuenteHora(opcion.font) : opcion.font);
-    p->setPen(partido.hora.isValid() ? normal : tarjetaLista::tenue);
+    p->setFont(partido.fila.saque.tieneHora() ? fuenteHora(opcion.font) : opcion.font);
+    p->setPen(partido.fila.saque.tieneHora() ? normal : tarjetaLista::tenue);
     p->drawText(QRect(interior.left(), interior.top(), anchoHora, interior.height()),
-                Qt::AlignLeft | Qt::AlignVCenter, partido.textoHora());
+                Qt::AlignLeft | Qt::AlignVCenter, partido.fila.saque.textoHora());
     interior.setLeft(interior.left() + anchoHora + tarjetaLista::rellenoH);
 
     p->setFont(opcion.font);
@@ -170,7 +170,7 @@ void DelegadoAgenda::paint(QPainter *p, const QStyleOptionViewItem &opcion,
     dibujaTramo(p, linea, linea.left(), segunda, normal);
 
     linea.translate(0, alto + separacionAgenda);
-    dibujaTramo(p, linea, linea.left(), partido.textoCampo(), tarjetaLista::tenue);
+    dibujaTramo(p, linea, linea.left(), partido.fila.textoCampo(), tarjetaLista::tenue);
     p->restore();
 }
 

@@ -3,10 +3,10 @@
 #include "agenda/agenda.h"
 #include "agenda/paginaagenda.h"
 #include "agenda/semana.h"
-#include "avisos/interruptor.h"
 #include "avisos/notificador.h"
 #include "avisos/vigilante.h"
 #include "club/paginaclub.h"
+#include "core/interruptor.h"
 #include "core/reloj.h"
 #include "match/paginapartido.h"
 #include "team/equipo.h"
@@ -99,7 +99,7 @@ void Navegacion::redibuja() {
         bool muestra = false;
         for (const CambioPartido &c : cambios) {
             if (auto *agenda = qobject_cast<PaginaAgenda *>(pagina)) {
-                const QDate dia = diaDeFecha(c.fila.fecha);
+                const QDate dia = c.fila.saque.dia();
                 muestra = muestra || semana::contieneDia(agenda->lunes(), dia);
             } else if (qobject_cast<PaginaEquipo *>(pagina)) {
                 muestra = muestra || (tuEquipo && tuEquipo->idEquipo == c.idEquipo);

@@ -4,6 +4,7 @@
 #include "core/errores.h"
 #include "core/json.h"
 #include "core/reloj.h"
+#include "federacion/fecha.h"
 #include "service/almacen.h"
 #include "service/novedades.h"
 #include "team/equipo.h"
@@ -84,7 +85,7 @@ void Vigilante::revisa() {
     conoce();
     const QDateTime ahora = reloj::ahora();
     const horario::Plan plan =
-        horario::planifica(_partidos, velmor.favoritos, _ultimaPeticion, ahora, reloj::zona());
+        horario::planifica(_partidos, velmor.favoritos, _ultimaPeticion, ahora, zonaFederacion());
     for (const QString &id : plan.pedir)
         if (!_enCurso.contains(id))
             pregunta(id);
@@ -116,18 +117,17 @@ void Vigilante::anotaPartidos(const QString &idEquipo, const QJsonArray &partido
             vistos.insert(p.idPartido, p.resultadoVisto);
     _partidos.removeIf([&](const horario::PartidoVigilado &p) { return p.idEquipo == idEquipo; });
 
-    const QDate hoy = reloj::ahora().date();
+    // The federation's match day.
+    const QDate hoy = hoyEn(reloj::ahora(), zonaFederacion());
     for (const FilaPartido &f : filasPartido(partidos, idEquipo)) {
-        const QDate dia = diaDeFecha(f.fecha);
-        const QTime hora = horaDeFecha(f.fecha);
         // Only today's matches are watched; the list is read again at every reply.
-        if (dia != hoy || !hora.isValid())
+        if (f.saque.dia() != hoy || !f.saque.tieneHora())
             continue;
         horario::PartidoVigilado p;
         p.idEquipo = idEquipo;
         p.idPartido = f.idPartido;
-        p.inicio = QDateTime(dia, hora, reloj::zona());
-        const bool jugado = !f.local.resultado.isEmpty() && f.local.resultado != u"-";
+        p.inicio = f.saque.momento();
+        const bool jugado = f.jugado();
         if (jugado)
             p.resultadoVisto = vistos.value(f.idPartido);
         // Seen by a request of ours: as of when it was sent, so that the next one is the last.
@@ -157,7 +157,7 @@ void Vigilante::llegada(const QString &direccion, const QString &peticion,
         return;
     const QJsonArray nuevos = partidosDe(nueva);
     for (const FilaPartido &f : filasPartido(nuevos, idEquipo))
-        if (!f.idPartido.isEmpty() && f.idPartido != u"-1")
+        if (f.tieneId())
             _delClub.insert(f.idPartido, {idEquipo, f});
     if (velmor.favoritos.contains(idEquipo))
         anotaPartidos(idEquipo, nuevos);
@@ -165,7 +165,7 @@ void Vigilante::llegada(const QString &direccion, const QString &peticion,
         return;
     const QList<CambioPartido> cambios = cambiosPartidos(
         partidosDe(anterior), nuevos, idEquipo, json::texto(equipo, QLatin1String("nombre")),
-        reloj::ahora(), reloj::zona());
+        reloj::ahora(), zonaFederacion());
     for (const CambioPartido &c : cambios)
         avisa(c);
 }
@@ -190,8 +190,7 @@ void Vigilante::llegadaPrevia(const QString &peticion, const Respuesta &anterior
         return;
     const auto campo = [](const Respuesta &r) {
         try {
-            return json::texto(json::objetoEn(json::listaDatos(r.texto()), 0),
-                               QLatin1String("nombre_estadio"));
+            return leePrevia(json::objetoEn(json::listaDatos(r.texto()), 0)).campo;
         } catch (const ErrorCarga &) {
         } catch (const json::FormaInvalida &) {
         }
@@ -200,7 +199,7 @@ void Vigilante::llegadaPrevia(const QString &peticion, const Respuesta &anterior
     const QJsonObject equipo = velmor.equipo(partido->idEquipo);
     if (const std::optional<CambioPartido> c = cambioCampo(
             campo(anterior), campo(nueva), partido->fila, partido->idEquipo,
-            json::texto(equipo, QLatin1String("nombre")), reloj::ahora(), reloj::zona()))
+            json::texto(equipo, QLatin1String("nombre")), reloj::ahora(), zonaFederacion()))
         avisa(*c);
 }
 

@@ -1,10 +1,10 @@
 #include "team/paginaequipo.h"
 
-#include "agenda/exportacion.h"
-#include "calendario/calendario.h"
 #include "club/club.h"
 #include "core/reloj.h"
 #include "core/resultado.h"
+#include "federacion/exportacion.h"
+#include "federacion/exportador.h"
 #include "people/dialogojugador.h"
 #include "team/cargaequipo.h"
 #include "team/evolucionchart.h"
@@ -111,7 +111,8 @@ QScrollArea *areaDesplazable(QWidget *contenido, const QString &nombre,
 
 } // namespace
 
-PaginaEquipo::PaginaEquipo(QWidget *parent) : QWidget(parent), _vista(new VistaFutura(this)) {
+PaginaEquipo::PaginaEquipo(QWidget *parent)
+    : QWidget(parent), _vista(new VistaFutura(this)), _exportador(new ExportadorCalendario(this)) {
     setObjectName(QStringLiteral("paginaEquipo"));
     auto *columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
@@ -177,7 +178,7 @@ void PaginaEquipo::muestraEquipo() {
 
 void PaginaEquipo::muestraFallo(const QString &texto) {
     // The export goes with the data view it was asked from.
-    _exportacion.reset();
+    _exportador->cancela();
     _tabController = nullptr;
     _scrollController = nullptr;
     _partes = {};
@@ -230,8 +231,6 @@ QWidget *PaginaEquipo::creaDatos() {
     });
     ponActualidad(barra, columna);
     _progresoExportacion = new ProgresoExportacion(datos);
-    connect(_progresoExportacion, &ProgresoExportacion::cancelada, this,
-            &PaginaEquipo::cancelaExportacion);
     columna->addWidget(_progresoExportacion);
 
     _tabController = new QTabWidget(datos);
@@ -670,46 +669,17 @@ void PaginaEquipo::actualiza() {
 }
 
 void PaginaEquipo::exportaCalendario() {
-    if (!tuEquipo || _exportacion || !_progresoExportacion)
+    if (!tuEquipo || _exportador->enCurso() || !_progresoExportacion)
         return;
+    _exportador->ponProgreso(_progresoExportacion, _botonExportar);
     const QString nombre = tuEquipo->nombreEquipo;
-    QList<calendario::PartidoCalendario> filas;
-    for (const FilaPartido &f : filasPartido(tuEquipo->partidos, tuEquipo->idEquipo))
-        filas << partidoCalendario(f);
-    const QString ruta = _eligeRuta(this, nombreArchivoCalendario(nombre));
-    if (ruta.isEmpty() || !_progresoExportacion)
-        return;
-
-    auto exportacion = std::make_shared<ExportacionCalendario>();
-    exportacion->partidos = unaVezCada(filas);
-    _exportacion = exportacion;
-    const quint64 turno = ++_exportaciones;
-    connect(exportacion.get(), &ExportacionCalendario::cambiada, this, [this, turno] {
-        if (turno == _exportaciones && _exportacion && _progresoExportacion)
-            _progresoExportacion->ponProgreso(_exportacion->previasHechas, _exportacion->previas);
-    });
-    _progresoExportacion->ponProgreso(0, 0);
-    _progresoExportacion->muestra();
-    const QDate hoy = hoyEn(reloj::ahora(), zonaFederacion());
-    // The load holds the export only between replies: the page keeps it alive.
-    QCoro::connect(fetchPreviasCalendario(exportacion, hoy), this, [this, turno, nombre, ruta] {
-        if (turno != _exportaciones || !_exportacion)
-            return;
-        const QByteArray datos =
-            calendario::escribeCalendario(nombre, _exportacion->partidos, reloj::ahora());
-        _exportacion.reset();
-        if (_progresoExportacion)
-            _progresoExportacion->oculta(_botonExportar);
-        guardaCalendario(this, ruta, datos);
-    });
+    _exportador->exporta(nombre, nombreArchivoCalendario(nombre),
+                         filasPartido(tuEquipo->partidos, tuEquipo->idEquipo),
+                         hoyEn(reloj::ahora(), zonaFederacion()));
 }
 
-void PaginaEquipo::cancelaExportacion() {
-    // Nothing is written; requests already sent end unread.
-    _exportacion.reset();
-    ++_exportaciones;
-    if (_progresoExportacion)
-        _progresoExportacion->oculta(_botonExportar);
+void PaginaEquipo::fijaEligeRuta(EligeRuta eligeRuta) {
+    _exportador->fijaEligeRuta(std::move(eligeRuta));
 }
 
 #include "moc_paginaequipo.cpp"

@@ -14,7 +14,7 @@
 
 class AvisoDatos;
 class BarraTitulo;
-class ExportacionCalendario;
+class ExportadorCalendario;
 class ProgresoExportacion;
 class BotonCompartir;
 class ListaPulsable;
@@ -50,7 +50,7 @@ public:
     // "Exportar calendario…": the team's matches of all its competitions, once the previews of
     // those still to come have brought their pitches.
     void exportaCalendario();
-    void fijaEligeRuta(EligeRuta eligeRuta) { _eligeRuta = std::move(eligeRuta); }
+    void fijaEligeRuta(EligeRuta eligeRuta);
 
 Q_SIGNALS:
     // Back to the page below.
@@ -119,11 +119,7 @@ private:
     static constexpr int pestanaClasificacion = 3;
     bool _actualizando = false;
 
-    void cancelaExportacion();
-    EligeRuta _eligeRuta = eligeRutaCalendario;
-    // The export under way, if any; letting it go stops its previews.
-    std::shared_ptr<ExportacionCalendario> _exportacion;
-    quint64 _exportaciones = 0;
+    ExportadorCalendario *_exportador;
     QPointer<ProgresoExportacion> _progresoExportacion;
     QPointer<QWidget> _botonExportar;
 };
