@@ -55,7 +55,7 @@ CabeceraPartido cabeceraPartido(const Partido &partido) {
     const QJsonObject &p = partido.previa;
     CabeceraPartido c;
     c.fecha = texto(p, QLatin1String("fecha"));
-    const QString hora = texto(p, QLatin1String("hora"));
+    const QString hora = leePrevia(p).hora;
     c.hora = horaPorDeterminar(hora) ? QStringLiteral("por determinar") : horaPartido(hora);
     c.saque = Saque::dePrevia(c.fecha, hora);
     // A preview without its own day: the list's, with the preview's time.
