@@ -32,6 +32,29 @@ QString Agenda::textoProgreso() const {
     return QStringLiteral("Cargando %1 de %2 equipos").arg(equiposCargados).arg(equipos);
 }
 
+bool Agenda::tomaPartido(const FilaPartido &fila, const QString &idEquipo,
+                         const QString &equipoClub) {
+    if (!fila.tieneId())
+        return false;
+    for (PartidoAgenda &p : partidos) {
+        if (p.fila.idPartido != fila.idPartido)
+            continue;
+        // Seen from the club team it is listed for.
+        FilaPartido nueva = filaPartido(fila.entrada, p.idEquipoClub);
+        nueva.campo = p.fila.campo;
+        nueva.direccion = p.fila.direccion;
+        nueva.mapa = p.fila.mapa;
+        if (nueva.fecha == p.fila.fecha)
+            nueva.saque = p.fila.saque;
+        p.fila = std::move(nueva);
+        return true;
+    }
+    if (!semana::contieneDia(lunes, fila.saque.dia()))
+        return false;
+    partidos.append({filaPartido(fila.entrada, idEquipo), idEquipo, equipoClub});
+    return true;
+}
+
 QList<FilaAgenda> filasAgenda(const Agenda &agenda, bool soloEnCasa) {
     QList<FilaAgenda> filas;
     for (const QString &nombre : agenda.fallidos)

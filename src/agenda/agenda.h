@@ -47,6 +47,10 @@ public:
 
     // "Cargando 5 de 12 equipos".
     QString textoProgreso() const;
+    // A match that changed in the list of the club team `idEquipo` (`equipoClub`): its entry
+    // replaced in place, keeping what its preview said while its date stays; a match that
+    // moved into the week is added. Whether the agenda changed.
+    bool tomaPartido(const FilaPartido &fila, const QString &idEquipo, const QString &equipoClub);
 
 Q_SIGNALS:
     void cambiada();

@@ -5,6 +5,7 @@
 #include "agenda/semana.h"
 #include "agenda/vistasagenda.h"
 #include "club/club.h"
+#include "core/json.h"
 #include "core/reloj.h"
 #include "federacion/exportacion.h"
 #include "federacion/exportador.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -151,7 +153,9 @@ void PaginaAgenda::refresca() {
         idPartido = _modelo->partido(actual.row()).fila.idPartido;
         idEquipo = _modelo->partido(actual.row()).idEquipoClub;
     }
+    const int desplazado = _lista->verticalScrollBar()->value();
     _modelo->ponAgenda(*_agenda, _soloEnCasa->isChecked());
+    _lista->verticalScrollBar()->setValue(desplazado);
     if (const int linea = _modelo->lineaDe(idPartido, idEquipo); linea >= 0)
         _lista->setCurrentIndex(_modelo->index(linea));
 
@@ -198,6 +202,23 @@ void PaginaAgenda::exportaCalendario() {
                          nombreArchivoCalendario(nombre + QStringLiteral(" semana ") +
                                                  _lunes.toString(QStringLiteral("yyyy-MM-dd"))),
                          filas, {});
+}
+
+void PaginaAgenda::actualiza() {
+    muestraSemana(_lunes);
+}
+
+void PaginaAgenda::tomaPartidos(const QList<PartidoCambiado> &cambios, bool) {
+    if (!_agenda)
+        return;
+    bool cambia = false;
+    for (const PartidoCambiado &c : cambios)
+        cambia =
+            _agenda->tomaPartido(c.fila, c.idEquipo,
+                                 json::texto(velmor.equipo(c.idEquipo), QLatin1String("nombre"))) ||
+            cambia;
+    if (cambia)
+        refresca();
 }
 
 void PaginaAgenda::fijaEligeRuta(EligeRuta eligeRuta) {

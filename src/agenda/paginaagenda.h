@@ -1,5 +1,6 @@
 #pragma once
 
+#include "federacion/muestrapartidos.h"
 #include "widgets/guardarcalendario.h"
 
 #include <QDate>
@@ -19,7 +20,7 @@ class QPushButton;
 class QToolButton;
 
 // Where and when every club team plays in one week, opened on the week that holds today.
-class PaginaAgenda final : public QWidget {
+class PaginaAgenda final : public QWidget, public MuestraPartidos {
     Q_OBJECT
 public:
     explicit PaginaAgenda(QWidget *parent = nullptr);
@@ -31,6 +32,12 @@ public:
     // "Exportar calendario…": the matches the week's list shows, once its load has ended.
     void exportaCalendario();
     void fijaEligeRuta(EligeRuta eligeRuta);
+
+    // Loads the week again.
+    void actualiza() override;
+    // Changed matches of the week, or moved into it, in place: no new load, the list where it
+    // was.
+    void tomaPartidos(const QList<PartidoCambiado> &cambios, bool encima) override;
 
 Q_SIGNALS:
     void atras();

@@ -43,8 +43,16 @@ int dibujaTramo(QPainter *p, const QRect &linea, int x, const QString &texto, co
 } // namespace
 
 void ModeloAgenda::ponAgenda(const Agenda &agenda, bool soloEnCasa) {
+    QList<FilaAgenda> filas = filasAgenda(agenda, soloEnCasa);
+    // The same lines with new texts (a result, a pitch): redrawn where they are.
+    if (filas.size() == _filas.size() && !filas.isEmpty()) {
+        _filas = std::move(filas);
+        _partidos = agenda.partidos;
+        Q_EMIT dataChanged(index(0), index(int(_filas.size()) - 1));
+        return;
+    }
     beginResetModel();
-    _filas = filasAgenda(agenda, soloEnCasa);
+    _filas = std::move(filas);
     _partidos = agenda.partidos;
     endResetModel();
 }

@@ -8,6 +8,7 @@
 #include "match/laminapartido.h"
 #include "people/dialogojugador.h"
 #include "service/imagenremota.h"
+#include "team/equipo.h"
 #include "widgets/avisodatos.h"
 #include "widgets/barratitulo.h"
 #include "widgets/disposicionfluida.h"
@@ -511,6 +512,19 @@ void PaginaPartido::ponActualidad() {
 }
 
 // Drawn again only when the new data came whole; the reader stays where they were.
+void PaginaPartido::tomaPartidos(const QList<PartidoCambiado> &cambios, bool encima) {
+    bool muestra = false;
+    for (const PartidoCambiado &c : cambios) {
+        if (tuEquipo && tuEquipo->idPartido == c.fila.idPartido) {
+            // The page reads the score from the list's entry.
+            tuEquipo->partido = c.fila.entrada;
+            muestra = true;
+        }
+    }
+    if (muestra && encima)
+        actualiza();
+}
+
 void PaginaPartido::actualiza() {
     if (!_mostrado || _actualizando)
         return;

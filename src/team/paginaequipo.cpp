@@ -643,6 +643,17 @@ void PaginaEquipo::ponActualidad(BarraTitulo *barra, QVBoxLayout *columna) {
 
 // The page keeps its widgets: tab, competition and matchday stay, and each list is put back
 // where it was scrolled.
+void PaginaEquipo::tomaPartidos(const QList<PartidoCambiado> &cambios, bool encima) {
+    if (!encima || !tuEquipo)
+        return;
+    for (const PartidoCambiado &c : cambios) {
+        if (c.idEquipo == tuEquipo->idEquipo) {
+            actualiza();
+            return;
+        }
+    }
+}
+
 void PaginaEquipo::actualiza() {
     if (!_tabController || _actualizando)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "federacion/muestrapartidos.h"
 #include "team/equipo.h"
 #include "widgets/guardarcalendario.h"
 
@@ -32,7 +33,7 @@ struct FilaPartido;
 // The team page: one team in one competition group, in the tabs "Equipo", "Partidos", "Jornada"
 // and "Clasificación". It shows the team and group selected in `velmor` and reads `tuEquipo`
 // each time it draws; it opens nothing itself but says what the user asked for.
-class PaginaEquipo final : public QWidget {
+class PaginaEquipo final : public QWidget, public MuestraPartidos {
     Q_OBJECT
 public:
     explicit PaginaEquipo(QWidget *parent = nullptr);
@@ -51,6 +52,10 @@ public:
     // those still to come have brought their pitches.
     void exportaCalendario();
     void fijaEligeRuta(EligeRuta eligeRuta);
+
+    void actualiza() override;
+    // A change of the team's own list loads the page again, when nothing covers it.
+    void tomaPartidos(const QList<PartidoCambiado> &cambios, bool encima) override;
 
 Q_SIGNALS:
     // Back to the page below.
@@ -74,7 +79,6 @@ private:
     void _handleTabSelection();
     // The age of the data under the title bar, and the refresh.
     void ponActualidad(BarraTitulo *barra, QVBoxLayout *columna);
-    void actualiza();
 
     QWidget *creaCarga();
     QWidget *creaDatos();
