@@ -73,16 +73,21 @@ void anotaPartidos(Agenda &agenda, const EquipoAgenda &equipo, const QJsonArray 
         p.fila = filaPartido(v.toObject(), equipo.id);
         if (!semana::contieneDia(agenda.lunes, p.fila.saque.dia()))
             continue;
-        // The same match twice (two competitions, or two club teams against each other) is
-        // listed once; "-1" names no match, so those are all kept.
-        const QString &id = p.fila.idPartido;
-        if (p.fila.tieneId() &&
-            std::any_of(agenda.partidos.cbegin(), agenda.partidos.cend(),
-                        [&](const PartidoAgenda &o) { return o.fila.idPartido == id; }))
-            continue;
         p.idEquipoClub = equipo.id;
         p.equipoClub = equipo.nombre;
-        agenda.partidos.append(std::move(p));
+        // The same match twice (two competitions, or two club teams against each other) is
+        // listed once, seen from the home side whichever list came first; "-1" names no match,
+        // so those are all kept.
+        const QString &id = p.fila.idPartido;
+        const auto igual =
+            !p.fila.tieneId()
+                ? agenda.partidos.end()
+                : std::find_if(agenda.partidos.begin(), agenda.partidos.end(),
+                               [&](const PartidoAgenda &o) { return o.fila.idPartido == id; });
+        if (igual == agenda.partidos.end())
+            agenda.partidos.append(std::move(p));
+        else if (p.enCasa() && !igual->enCasa())
+            *igual = std::move(p);
     }
 }
 

@@ -116,7 +116,7 @@ PaginaAgenda::PaginaAgenda(QWidget *parent)
     _vacia->hide();
     setFocusProxy(_lista);
 
-    // The federation's week: its matches are on Madrid's calendar.
+    // The federation's week, wherever the machine is.
     _lunes = semana::lunesDe(reloj::ahora(), zonaFederacion());
     _titulo->setText(semana::titulo(_lunes));
 }

@@ -408,7 +408,8 @@ private Q_SLOTS:
     void cambio_laAgendaLoTomaEnSuSitio() {
         Navegacion navegacion;
         ponLista(u"10"_qs, listaPendiente());
-        ponLista(u"30"_qs, listaPendiente(u"30"_qs));
+        ponLista(u"30"_qs, {partido(u"37"_qs, u"2026-12-17 17:00:00"_qs, u"30"_qs),
+                            partido(u"38"_qs, u"2026-12-20 12:00:00"_qs, u"30"_qs)});
         navegacion.ventana().show();
         Q_EMIT navegacion.paginaClub()->abreAgenda();
         auto *agenda = qobject_cast<PaginaAgenda *>(navegacion.ventana().paginaActual());
