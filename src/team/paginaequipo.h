@@ -82,11 +82,8 @@ private:
 
     QWidget *creaCarga();
     QWidget *creaDatos();
-    QWidget *creaPestanaEquipo();
-    QWidget *creaPestanaPartidos();
-    QWidget *creaPestanaJornada();
-    QWidget *creaPestanaClasificacion();
-    QWidget *creaTarjetaPersona(const QString &nombre, const QString &idJugador, bool esJugador);
+    // The four tabs in `_tabController`, their parts in `_partes`.
+    QWidget *creaPestanas();
 
     // The club's competitions for a team of the club; for another team, only its page's group.
     QJsonArray competiciones() const;
@@ -94,7 +91,7 @@ private:
     void ponJornadas();
     void eligePartido(const FilaPartido &fila);
     void eligeJornada(const QString &jornada);
-    void pulsaClasificacion(int fila, int columna);
+    void abreEquipoDelGrupo(const QString &idEquipo);
 
     VistaFutura *_vista;
     bool _iniciada = false;
