@@ -354,16 +354,6 @@ std::optional<Guardada> buscaEnBase(const QSqlDatabase &db, const QString &direc
     return g;
 }
 
-std::optional<Guardada> buscaGuardada(const QString &direccion, const QString &peticion) {
-    if (!abreAlmacen())
-        return std::nullopt;
-    QSqlError error;
-    std::optional<Guardada> g = buscaEnBase(conexionAlmacen(), direccion, peticion, error);
-    if (error.isValid())
-        trataErrorAlmacen(error);
-    return g;
-}
-
 void escribeAviso(const QString &clave, qint64 momento) {
     if (!abreAlmacen())
         return;
@@ -567,6 +557,36 @@ QSqlDatabase abreLector() {
     return db;
 }
 
+// Every read of the file goes here. On the main thread through its own connection, so that a
+// read never waits for the writes; from any other thread on the store's thread, after what was
+// asked before. A damaged file is set aside either way. `busca` reads with the connection it is
+// given; `nada` is the answer when the file cannot be opened.
+template <typename T, typename F> T leeBase(F busca, T nada) {
+    if (!enHiloPrincipal()) {
+        T r = nada;
+        hiloAlmacen().ejecuta([&] {
+            if (!abreAlmacen())
+                return;
+            QSqlError error;
+            r = busca(conexionAlmacen(), error);
+            if (error.isValid())
+                trataErrorAlmacen(error);
+        });
+        return r;
+    }
+    QSqlDatabase lector = abreLector();
+    if (!lector.isValid())
+        return nada;
+    QSqlError error;
+    T r = busca(lector, error);
+    lector = QSqlDatabase();
+    if (error.isValid() && esDanoAlmacen(error)) {
+        cierraLector();
+        hiloAlmacen().ejecuta([error] { trataErrorAlmacen(error); });
+    }
+    return r;
+}
+
 } // namespace
 
 QString rutaPorDefecto() {
@@ -604,26 +624,14 @@ void fijaTamanoMaximo(qint64 bytes) {
 std::optional<Guardada> lee(const QString &direccion, const QString &cuerpo) {
     if (ruta().isEmpty())
         return std::nullopt;
-    if (!enHiloPrincipal()) {
-        std::optional<Guardada> encontrada;
-        hiloAlmacen().ejecuta([&] { encontrada = buscaGuardada(direccion, cuerpo); });
-        return encontrada;
-    }
     const QString clave = textoClave(direccion), peticion = textoClave(cuerpo);
     // Written a moment ago and not yet on disk: read from the queue.
-    if (std::optional<Guardada> enCola = hiloAlmacen().pendiente(clave, peticion))
-        return enCola;
-    QSqlDatabase lector = abreLector();
-    if (!lector.isValid())
-        return std::nullopt;
-    QSqlError error;
-    std::optional<Guardada> encontrada = buscaEnBase(lector, clave, peticion, error);
-    lector = QSqlDatabase();
-    if (error.isValid() && esDanoAlmacen(error)) {
-        cierraLector();
-        hiloAlmacen().ejecuta([error] { trataErrorAlmacen(error); });
-    }
-    return encontrada;
+    if (enHiloPrincipal())
+        if (std::optional<Guardada> enCola = hiloAlmacen().pendiente(clave, peticion))
+            return enCola;
+    return leeBase([&](const QSqlDatabase &db,
+                       QSqlError &error) { return buscaEnBase(db, clave, peticion, error); },
+                   std::optional<Guardada>());
 }
 
 void guarda(const QString &direccion, const QString &cuerpo, const Guardada &respuesta) {
@@ -635,27 +643,11 @@ void guarda(const QString &direccion, const QString &cuerpo, const Guardada &res
 bool avisado(const QString &clave) {
     if (ruta().isEmpty())
         return false;
-    if (!enHiloPrincipal()) {
-        bool hay = false;
-        hiloAlmacen().ejecuta([&] {
-            QSqlError error;
-            hay = abreAlmacen() && buscaAviso(conexionAlmacen(), clave, error);
-        });
-        return hay;
-    }
     // A notice still waiting to be written is known to the caller, who asked for it: the
     // watcher keeps the notices of the run in memory too.
-    QSqlDatabase lector = abreLector();
-    if (!lector.isValid())
-        return false;
-    QSqlError error;
-    const bool hay = buscaAviso(lector, clave, error);
-    lector = QSqlDatabase();
-    if (error.isValid() && esDanoAlmacen(error)) {
-        cierraLector();
-        hiloAlmacen().ejecuta([error] { trataErrorAlmacen(error); });
-    }
-    return hay;
+    return leeBase(
+        [&](const QSqlDatabase &db, QSqlError &error) { return buscaAviso(db, clave, error); },
+        false);
 }
 
 void anotaAviso(const QString &clave, const QDateTime &momento) {
