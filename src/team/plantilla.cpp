@@ -63,7 +63,7 @@ std::optional<int> minutoActa(const QString &texto, int duracion) {
         return std::nullopt;
     if (t.contains(u'+')) {
         const int anadido = t.section(u'+', 1).trimmed().remove(u'\'').toInt(&bien);
-        if (!bien || anadido < 0 || minuto + anadido > minutoMaximo)
+        if (!bien || anadido < 0 || anadido > minutoMaximo - minuto)
             return std::nullopt;
     }
     return std::min(minuto, qMax(0, duracion));

@@ -197,6 +197,27 @@ private Q_SLOTS:
         QTEST(duracionPartido(nombre), "minutos");
     }
 
+    void minuto_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("minuto"); // -1: no minute
+        QTest::newRow("plain") << u"63"_qs << 63;
+        QTest::newRow("added time, first half") << u"45+2"_qs << 45;
+        QTest::newRow("added time past the length") << u"90+3"_qs << 90;
+        QTest::newRow("past the length") << u"95"_qs << 90;
+        QTest::newRow("with an apostrophe") << u"12'"_qs << 12;
+        QTest::newRow("past 130") << u"131"_qs << -1;
+        QTest::newRow("added time past 130") << u"120+11"_qs << -1;
+        QTest::newRow("huge added time") << u"90+2147483647"_qs << -1;
+        QTest::newRow("negative") << u"-5"_qs << -1;
+        QTest::newRow("words") << u"sesenta"_qs << -1;
+        QTest::newRow("empty") << QString() << -1;
+    }
+    void minuto() {
+        QFETCH(QString, texto);
+        QFETCH(int, minuto);
+        QCOMPARE(minutoActa(texto, 90).value_or(-1), minuto);
+    }
+
     void textos() {
         CifrasJugador c;
         c.partidos = 14;
