@@ -5,6 +5,7 @@
 #include "team/pestanaplantilla.h"
 #include "team/vistasequipo.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -77,6 +78,14 @@ private Q_SLOTS:
         QCOMPARE(sinActa->text(), u"Sin acta: jornada 3"_qs);
         QCOMPARE(m->index(0, ModeloPlantilla::Partidos).data(Qt::AccessibleTextRole).toString(),
                  u"Partidos jugados: 3"_qs);
+        // What a screen reader reads of the headings.
+        QStringList leidos;
+        QAccessibleInterface *ai = QAccessible::queryAccessibleInterface(tabla());
+        for (int i = 0; ai && i < ai->childCount(); ++i)
+            if (QAccessibleInterface *h = ai->child(i); h && h->role() == QAccessible::ColumnHeader)
+                leidos << h->text(QAccessible::Name);
+        QVERIFY2(leidos.contains(u"Partidos jugados"_qs), qPrintable(leidos.join(u", ")));
+        QVERIFY(leidos.contains(u"Tarjetas amarillas"_qs));
     }
 
     // A click on a heading sorts by it; the selector "Ordenar por" does from the keyboard.
