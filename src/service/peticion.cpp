@@ -168,8 +168,8 @@ QString direccionEndpoint(QStringView endpoint) {
     return direccionDatosVigente() + u'/' + endpoint;
 }
 
-QCoro::Task<Respuesta> postEndpoint(QStringView endpoint, QString cuerpo) {
-    return postServer(direccionEndpoint(endpoint), std::move(cuerpo));
+QCoro::Task<Respuesta> postEndpoint(QStringView endpoint, QString cuerpo, Pedido pedido) {
+    return postServer(direccionEndpoint(endpoint), std::move(cuerpo), pedido);
 }
 
 QString direccionServidorClub() {
@@ -184,7 +184,13 @@ void fijaDireccionClub(const QString &direccion) {
     direccionClubVigente() = direccion;
 }
 
-QCoro::Task<Respuesta> postServer(QString direccion, QString cuerpo) {
+QCoro::Task<Respuesta> postServer(QString direccion, QString cuerpo, Pedido pedido) {
+    if (pedido == Pedido::GuardadaPrimero)
+        if (const std::optional<almacen::Guardada> guardada = almacen::lee(direccion, cuerpo)) {
+            Respuesta r = respuestaGuardada(*guardada);
+            r.guardada = false;
+            co_return r;
+        }
     std::optional<Respuesta> recibida;
     std::exception_ptr fallo;
     try {

@@ -34,11 +34,16 @@ struct EdadDatos {
     void anota(const Respuesta &respuesta);
 };
 
+// Whether the service is asked first (its reply, the stored one only when it fails), or a stored
+// reply serves without asking: for what does not change once published, a finished match's
+// records. A reply served that way is the data as it arrived then, not a stand-in for a failure.
+enum class Pedido { Red, GuardadaPrimero };
+
 // POSTs `cuerpo` (UTF-8) to `direccion` with the two fixed headers, on a client of its own.
 // Completes with the reply, whatever its status; throws ErrorRed when no whole reply arrives.
 // Replies with status 200 go to the reply store; when no whole reply arrives, or a 5xx one
 // does, the stored reply of the same request stands in for it if there is one.
-QCoro::Task<Respuesta> postServer(QString direccion, QString cuerpo);
+QCoro::Task<Respuesta> postServer(QString direccion, QString cuerpo, Pedido pedido = Pedido::Red);
 
 // The body bytes as text in the charset named by `contentType` (UTF-8, ISO-8859-1 or US-ASCII by
 // any registered name; ISO-8859-1 when none or unknown). Invalid bytes throw ErrorFormato.
@@ -55,7 +60,8 @@ void fijaTiempoMaximoMs(int ms);
 QString direccionEndpoint(QStringView endpoint);
 
 // postServer to an endpoint of the competition data service.
-QCoro::Task<Respuesta> postEndpoint(QStringView endpoint, QString cuerpo);
+QCoro::Task<Respuesta> postEndpoint(QStringView endpoint, QString cuerpo,
+                                    Pedido pedido = Pedido::Red);
 
 // The club server's script address (`ajustes::direccionClub()` unless changed).
 QString direccionServidorClub();

@@ -3,7 +3,6 @@
 #include "federacion/plazas.h"
 #include "core/errores.h"
 #include "core/json.h"
-#include "service/almacen.h"
 
 #include <optional>
 
@@ -20,23 +19,11 @@ struct TrabajoPlantilla {
     QList<qsizetype> fallidos;
 };
 
-// The two replies of one match, from the store or the service.
+// The two replies of one match.
 struct Respuestas {
     Respuesta alineacion;
     Respuesta acta;
 };
-
-std::optional<Respuesta> guardada(QStringView endpoint, const QString &cuerpo) {
-    const std::optional<almacen::Guardada> g = almacen::lee(direccionEndpoint(endpoint), cuerpo);
-    if (!g)
-        return std::nullopt;
-    Respuesta r;
-    r.estado = 200;
-    r.cuerpo = g->cuerpo;
-    r.cabeceras = {{QByteArrayLiteral("Content-Type"), g->contentType}};
-    r.llegada = g->llegada;
-    return r;
-}
 
 // One request, holding one of the places the loads of lists share.
 QCoro::Task<std::optional<Respuesta>> pide(std::weak_ptr<CargaPlantilla> carga,
@@ -46,7 +33,8 @@ QCoro::Task<std::optional<Respuesta>> pide(std::weak_ptr<CargaPlantilla> carga,
     if (carga.expired())
         co_return std::nullopt;
     try {
-        Respuesta r = co_await postEndpoint(endpoint, cuerpo);
+        // A finished match's records stay as they are: those stored are not asked for again.
+        Respuesta r = co_await postEndpoint(endpoint, cuerpo, Pedido::GuardadaPrimero);
         if (r.estado != 200)
             co_return std::nullopt;
         co_return r;
@@ -75,33 +63,26 @@ std::optional<ActaTemporada> lee(const PartidoTemporada &p, int duracion, const 
 QCoro::Task<std::optional<ActaTemporada>> actaDe(std::weak_ptr<CargaPlantilla> carga,
                                                  PartidoTemporada p, int duracion) {
     const QString cuerpo = u"param_id_partido= " + valorFormulario(p.idPartido);
-    // A finished match's records stay as they are: those stored are not asked for again.
-    const std::optional<Respuesta> alineacion = guardada(u"lineUp", cuerpo);
-    const std::optional<Respuesta> acta = guardada(u"matchRecord", cuerpo);
-    if (alineacion && acta)
-        if (std::optional<ActaTemporada> a = lee(p, duracion, {*alineacion, *acta}))
-            co_return a;
-
-    const std::optional<Respuesta> nuevaAlineacion = co_await pide(carga, u"lineUp", cuerpo);
-    if (!nuevaAlineacion)
+    const std::optional<Respuesta> alineacion = co_await pide(carga, u"lineUp", cuerpo);
+    if (!alineacion)
         co_return std::nullopt;
     // As the match page: a line-up of two entries or fewer has no record to ask for.
     try {
-        if (json::listaDatos(nuevaAlineacion->texto()).size() <= 2)
+        if (json::listaDatos(alineacion->texto()).size() <= 2)
             co_return std::nullopt;
     } catch (const json::FormaInvalida &) {
         co_return std::nullopt;
     } catch (const ErrorCarga &) {
         co_return std::nullopt;
     }
-    const std::optional<Respuesta> nuevaActa = co_await pide(carga, u"matchRecord", cuerpo);
-    if (!nuevaActa)
+    const std::optional<Respuesta> acta = co_await pide(carga, u"matchRecord", cuerpo);
+    if (!acta)
         co_return std::nullopt;
-    std::optional<ActaTemporada> a = lee(p, duracion, {*nuevaAlineacion, *nuevaActa});
+    std::optional<ActaTemporada> a = lee(p, duracion, {*alineacion, *acta});
     if (a)
         if (const std::shared_ptr<CargaPlantilla> c = carga.lock()) {
-            c->edad.anota(*nuevaAlineacion);
-            c->edad.anota(*nuevaActa);
+            c->edad.anota(*alineacion);
+            c->edad.anota(*acta);
         }
     co_return a;
 }
