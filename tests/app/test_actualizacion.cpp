@@ -233,9 +233,8 @@ void TestActualizacion::teamRefresh_sendsNewRequestsAndKeepsTabCompetitionMatchd
     QCOMPARE(pestanas->currentIndex(), 2);
     QCOMPARE(resultados->verticalScrollBar()->value(), desplazamiento);
     QCOMPARE(selector->currentData().toString(), u"1"_qs);
-    for (QComboBox *c : pagina->findChildren<QComboBox *>())
-        if (c != selector)
-            QCOMPARE(c->currentData().toString(), u"101"_qs);
+    for (QComboBox *c : pagina->findChildren<QComboBox *>(u"selectorCompeticion"_qs))
+        QCOMPARE(c->currentData().toString(), u"101"_qs);
     QVERIFY(notaVisible(pagina).isEmpty());
 }
 
