@@ -81,6 +81,7 @@ void Vigilante::conoce() {
 void Vigilante::revisa() {
     if (!_activo)
         return;
+    Q_EMIT revision();
     conoce();
     const QDateTime ahora = reloj::ahora();
     const horario::Plan plan =
@@ -172,10 +173,9 @@ void Vigilante::llegada(const QString &direccion, const QString &peticion,
 
 void Vigilante::avisa(const CambioPartido &c) {
     const bool avisar = _activo && velmor.favoritos.contains(c.idEquipo) && !yaAvisado(c.clave);
-    if (avisar) {
+    // The store keeps it once the desktop has shown it; this run never asks twice.
+    if (avisar)
         _avisados.insert(c.clave);
-        almacen::anotaAviso(c.clave, reloj::ahora());
-    }
     Q_EMIT cambio(c, avisar);
 }
 

@@ -36,6 +36,8 @@ Q_SIGNALS:
     // A change of any club team's match. `avisar`: a favourite's, the switch on, and told for
     // the first time: the notice to send.
     void cambio(const CambioPartido &cambio, bool avisar);
+    // A check began: the notices whose call failed are tried again.
+    void revision();
     // A request of the watcher's own ended (for tests and the desktop check).
     void preguntado(const QString &idEquipo);
 

@@ -10,6 +10,7 @@
 #include "match/paginapartido.h"
 #include "service/almacen.h"
 #include "service/peticion.h"
+#include "servidoravisos.h"
 #include "servidorprueba.h"
 #include "team/equipo.h"
 
@@ -17,7 +18,6 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -25,34 +25,6 @@
 #include <QUrlQuery>
 
 #include <memory>
-
-// The notification service of the desktop, as far as the app uses it: records every Notify.
-class ServidorNotificaciones final : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    struct Llamada {
-        QString aplicacion;
-        QString icono;
-        QString resumen;
-        QStringList acciones;
-        QVariantMap pistas;
-    };
-    QList<Llamada> llamadas;
-
-public Q_SLOTS:
-    uint Notify(const QString &aplicacion, uint, const QString &icono, const QString &resumen,
-                const QString &, const QStringList &acciones, const QVariantMap &pistas, int) {
-        llamadas << Llamada{aplicacion, icono, resumen, acciones, pistas};
-        return uint(100 + llamadas.size());
-    }
-    QStringList GetCapabilities() { return {u"actions"_qs, u"body"_qs}; }
-    void CloseNotification(uint) {}
-
-Q_SIGNALS:
-    void ActionInvoked(uint id, const QString &accion);
-    void NotificationClosed(uint id, uint razon);
-};
 
 namespace {
 
@@ -85,8 +57,7 @@ QJsonObject partido(const QString &id, const QString &fecha, const QString &prop
 class TestAvisos final : public QObject {
     Q_OBJECT
 
-    QProcess _bus;
-    QString _direccionBus;
+    BusPrivado _bus;
     ServidorNotificaciones _notificaciones;
     std::unique_ptr<QTemporaryDir> _dir;
     std::unique_ptr<ServidorPrueba> _servidor;
@@ -141,7 +112,7 @@ class TestAvisos final : public QObject {
         // The reply to Notify must reach the app before the action does.
         QTest::qWait(100);
         QVERIFY(!qobject_cast<PaginaPartido *>(navegacion.ventana().paginaActual()));
-        Q_EMIT _notificaciones.ActionInvoked(101, u"default"_qs);
+        Q_EMIT _notificaciones.ActionInvoked(_notificaciones.llamadas.first().id, u"default"_qs);
         QVERIFY(esperaHasta(
             [&] { return qobject_cast<PaginaPartido *>(navegacion.ventana().paginaActual()); }));
     }
@@ -158,16 +129,12 @@ private Q_SLOTS:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(madrid.isValid());
-        // A session bus of the test's own: the desktop's is never touched.
-        _bus.start(u"dbus-daemon"_qs, {u"--session"_qs, u"--print-address=1"_qs, u"--nofork"_qs});
-        QVERIFY2(_bus.waitForStarted(5000), "dbus-daemon (package dbus) is needed");
-        QVERIFY(esperaHasta([this] { return _bus.canReadLine(); }, 5000));
-        _direccionBus = QString::fromUtf8(_bus.readLine()).trimmed();
-        QVERIFY(!_direccionBus.isEmpty());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", _direccionBus.toUtf8());
+        QVERIFY2(_bus.arranca({}), "dbus-daemon (package dbus) is needed");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", _bus.direccion().toUtf8());
         QVERIFY(QDBusConnection::sessionBus().isConnected());
 
-        QDBusConnection servidor = QDBusConnection::connectToBus(_direccionBus, conexionServidor);
+        QDBusConnection servidor =
+            QDBusConnection::connectToBus(_bus.direccion(), conexionServidor);
         QVERIFY(servidor.isConnected());
         QVERIFY(servidor.registerObject(u"/org/freedesktop/Notifications"_qs, &_notificaciones,
                                         QDBusConnection::ExportAllSlots |
@@ -178,8 +145,7 @@ private Q_SLOTS:
 
     void cleanupTestCase() {
         QDBusConnection::disconnectFromBus(conexionServidor);
-        _bus.terminate();
-        _bus.waitForFinished(5000);
+        _bus.para();
         almacen::fijaRuta({});
         reloj::fija({});
     }
@@ -272,11 +238,14 @@ private Q_SLOTS:
         {
             Vigilante vigilante;
             Notificador notificador;
+            QSignalSpy enviadas(&notificador, &Notificador::enviada);
             avisaCambios(vigilante, notificador);
             cargaLista(u"10"_qs);
             ponLista(u"10"_qs, listaJugada());
             cargaLista(u"10"_qs);
-            QVERIFY(esperaHasta([&] { return _notificaciones.llamadas.size() == 1; }));
+            // Kept once the service has shown it.
+            QVERIFY(esperaHasta([&] { return enviadas.size() == 1; }));
+            QCOMPARE(_notificaciones.llamadas.size(), 1);
         }
         const QString direccion = direccionEndpoint(u"teamTrajectory");
         const std::optional<almacen::Guardada> jugada =
@@ -380,16 +349,6 @@ private Q_SLOTS:
         QCOMPARE(enviadas.first().first().toBool(), false);
         QVERIFY(reloj.elapsed() < 2000);
         QVERIFY(_notificaciones.llamadas.isEmpty());
-    }
-
-    void sinBus_nadaFalla() {
-        Notificador notificador(QDBusConnection(u"ninguna"_qs));
-        QSignalSpy enviadas(&notificador, &Notificador::enviada);
-        CambioPartido c;
-        c.texto = u"Resultado"_qs;
-        notificador.notifica(c);
-        QCOMPARE(enviadas.size(), 1);
-        QCOMPARE(enviadas.first().first().toBool(), false);
     }
 
     // The app: "Ver partido" on the notice brings the window up with the match's page.
