@@ -23,6 +23,7 @@ Navegacion::Navegacion()
     connect(_club, &PaginaClub::avisosCambiados, _vigilante, &Vigilante::activa);
     connect(_vigilante, &Vigilante::cambio, this, &Navegacion::cambioPartido);
     connect(_vigilante, &Vigilante::revision, _notificador, &Notificador::reintenta);
+    connect(_vigilante, &Vigilante::recordatorio, _notificador, &Notificador::notifica);
     connect(_notificador, &Notificador::verPartido, this, &Navegacion::verPartido);
     connect(_notificador, &Notificador::verAgenda, this, [this] {
         _ventana.aparece();

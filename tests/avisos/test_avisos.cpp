@@ -99,6 +99,8 @@ class TestAvisos final : public QObject {
                     if (avisar)
                         notificador.notifica(c);
                 });
+        connect(&vigilante, &Vigilante::recordatorio, &notificador, &Notificador::notifica);
+        connect(&vigilante, &Vigilante::revision, &notificador, &Notificador::reintenta);
     }
 
     // Match 7 ends between two loads of its list, and the user takes "Ver partido" on the
@@ -200,7 +202,8 @@ private Q_SLOTS:
         ponLista(u"10"_qs, listaPendiente());
         vigilante.revisa();
         QVERIFY(esperaHasta([&] { return preguntas.size() == 1; }));
-        QCOMPARE(vigilante.partidos().size(), 1);
+        // Today's and Sunday's.
+        QCOMPARE(vigilante.partidos().size(), 2);
 
         // Four minutes on: not yet.
         reloj::fija(a(18, 4), madrid);
@@ -409,6 +412,83 @@ private Q_SLOTS:
         QVERIFY(esperaHasta([&] { return previas() == 2; }));
         QCOMPARE(navegacion.ventana().paginaActual(), pagina);
         QCOMPARE(tuEquipo->partido.value(u"resultado_local"_qs).toString(), u"3"_qs);
+    }
+
+    // Opened on Thursday and still open on Sunday: Sunday's list, stored on Thursday, is asked
+    // for once in the morning; it moved the kick-off from 12:00 to 10:00, which is watched. The
+    // machine's zone changes none of it (the clock here runs in it).
+    void segundoDia_seVigilaDesdeSuHora() {
+        const auto domingo = [](int h, int min) {
+            return QDateTime(QDate(2026, 12, 20), QTime(h, min), madrid);
+        };
+        ponLista(u"10"_qs, listaPendiente());
+        reloj::fija(a(16, 0));
+        cargaLista(u"10"_qs);
+        Vigilante vigilante;
+        Notificador notificador;
+        avisaCambios(vigilante, notificador);
+        QSignalSpy preguntas(&vigilante, &Vigilante::preguntado);
+        vigilante.revisa();
+        QCOMPARE(vigilante.partidos().size(), 2);
+        QCOMPARE(vigilante.partidos().at(1).inicio.toMSecsSinceEpoch(),
+                 domingo(12, 0).toMSecsSinceEpoch());
+        QTest::qWait(50);
+        QCOMPARE(peticionesDe(u"10"_qs), 1);
+
+        ponLista(u"10"_qs, {partido(u"7"_qs, u"2026-12-17 17:00:00"_qs, u"10"_qs, u"2"_qs, u"1"_qs),
+                            partido(u"8"_qs, u"2026-12-20 10:00:00"_qs, u"10"_qs)});
+        reloj::fija(domingo(8, 0));
+        vigilante.revisa();
+        QVERIFY(esperaHasta([&] { return preguntas.size() == 1; }));
+        QCOMPARE(peticionesDe(u"10"_qs), 2);
+        QCOMPARE(vigilante.partidos().at(1).inicio.toMSecsSinceEpoch(),
+                 domingo(10, 0).toMSecsSinceEpoch());
+        reloj::fija(domingo(8, 30));
+        vigilante.revisa();
+        QTest::qWait(50);
+        QCOMPARE(peticionesDe(u"10"_qs), 2);
+
+        reloj::fija(domingo(10, 0));
+        vigilante.revisa();
+        QVERIFY(esperaHasta([&] { return preguntas.size() == 2; }));
+        QCOMPARE(peticionesDe(u"10"_qs), 3);
+    }
+
+    // 9:00 on the match day: "Hoy: ..." once, in this run and the next.
+    void recordatorio_unaVezPorPartido() {
+        _campos.insert(u"7"_qs, u"Campo Municipal de Guadalmena"_qs);
+        ponLista(u"10"_qs, listaPendiente());
+        reloj::fija(a(8, 0));
+        cargaLista(u"10"_qs);
+        {
+            Vigilante vigilante;
+            Notificador notificador;
+            QSignalSpy enviadas(&notificador, &Notificador::enviada);
+            avisaCambios(vigilante, notificador);
+            vigilante.revisa();
+            QTest::qWait(400);
+            QCOMPARE(_notificaciones.llamadas.size(), 0);
+
+            reloj::fija(a(9, 0));
+            vigilante.revisa();
+            QVERIFY(esperaHasta([&] { return enviadas.size() == 1; }));
+            const ServidorNotificaciones::Llamada &l = _notificaciones.llamadas.first();
+            QCOMPARE(l.resumen,
+                     u"Hoy: Senior A \u2013 Rival 12, 17:00, Campo Municipal de Guadalmena"_qs);
+            QCOMPARE(l.pistas.value(u"category"_qs).toString(), u"x-burnaleda.recordatorio"_qs);
+            reloj::fija(a(9, 1));
+            vigilante.revisa();
+            QTest::qWait(400);
+            QCOMPARE(_notificaciones.llamadas.size(), 1);
+        }
+        almacen::esperaEscrituras();
+        Vigilante vigilante;
+        Notificador notificador;
+        avisaCambios(vigilante, notificador);
+        reloj::fija(a(12, 0));
+        vigilante.revisa();
+        QTest::qWait(400);
+        QCOMPARE(_notificaciones.llamadas.size(), 1);
     }
 
     // An action on a notice of another app, or another action, opens nothing.
