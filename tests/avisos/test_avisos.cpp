@@ -491,6 +491,34 @@ private Q_SLOTS:
         QCOMPARE(_notificaciones.llamadas.size(), 1);
     }
 
+    // Back after days away: one load brings four results of a favourite, told in one notice
+    // whose action brings the window up with the agenda.
+    void variosResultados_unAvisoQueAbreLaAgenda() {
+        Navegacion navegacion;
+        QList<QJsonObject> pendientes;
+        QList<QJsonObject> jugados;
+        for (int i = 1; i <= 4; ++i) {
+            const QString id = QString::number(20 + i);
+            const QString fecha = u"2026-12-%1 12:00:00"_qs.arg(6 + i, 2, 10, QChar(u'0'));
+            pendientes << partido(id, fecha, u"10"_qs);
+            jugados << partido(id, fecha, u"10"_qs, QString::number(i), u"0"_qs);
+        }
+        ponLista(u"10"_qs, pendientes);
+        cargaLista(u"10"_qs);
+        ponLista(u"10"_qs, jugados);
+        cargaLista(u"10"_qs);
+        QVERIFY(esperaHasta([&] { return _notificaciones.llamadas.size() == 1; }));
+        QTest::qWait(100);
+        QCOMPARE(_notificaciones.llamadas.size(), 1);
+        QCOMPARE(_notificaciones.llamadas.first().resumen,
+                 u"4 resultados nuevos de tus favoritos"_qs);
+        QVERIFY(!qobject_cast<PaginaAgenda *>(navegacion.ventana().paginaActual()));
+        Q_EMIT _notificaciones.ActionInvoked(_notificaciones.llamadas.first().id, u"default"_qs);
+        QVERIFY(esperaHasta(
+            [&] { return qobject_cast<PaginaAgenda *>(navegacion.ventana().paginaActual()); }));
+        QVERIFY(navegacion.ventana().isVisible());
+    }
+
     // An action on a notice of another app, or another action, opens nothing.
     void otraAccion_nadaSeAbre() {
         Navegacion navegacion;
