@@ -126,16 +126,18 @@ void Notificador::enviaPendientes() {
     envia(std::move(avisos));
 }
 
-QCoro::Task<std::optional<bool>> Notificador::admiteMarcado() {
+QCoro::Task<bool> Notificador::admiteMarcado() {
     if (_marcado)
-        co_return _marcado;
+        co_return *_marcado;
     const QPointer<Notificador> yo(this);
     const QDBusMessage pregunta =
         QDBusMessage::createMethodCall(servicio, ruta, interfaz, QStringLiteral("GetCapabilities"));
     const QDBusPendingCall llamada = _bus.asyncCall(pregunta, esperaMaximaMs);
     const QDBusMessage respuesta = co_await llamada;
+    // Not known: plain text, and asked again with the next notice. Notify itself tells whether
+    // there is a service.
     if (!yo || respuesta.type() != QDBusMessage::ReplyMessage)
-        co_return std::nullopt;
+        co_return false;
     const QStringList capacidades = respuesta.arguments().value(0).toStringList();
     const bool marcado = capacidades.contains(QStringLiteral("body-markup"));
     // An owner that changed meanwhile is asked again.
@@ -201,20 +203,13 @@ QCoro::Task<> Notificador::envia(QList<Aviso> avisos) {
         co_return;
     }
     const QPointer<Notificador> yo(this);
-    const std::optional<bool> marcado = co_await admiteMarcado();
+    const bool marcado = co_await admiteMarcado();
     if (!yo)
         co_return;
-    if (!marcado) {
-        for (const Aviso &a : std::as_const(avisos)) {
-            fallido(a);
-            Q_EMIT enviada(false);
-        }
-        co_return;
-    }
     // All asked at once: a slow service keeps none waiting behind another.
     std::vector<QDBusPendingCall> llamadas;
     for (const Aviso &a : std::as_const(avisos))
-        llamadas.push_back(_bus.asyncCall(llamadaNotify(a, *marcado), esperaMaximaMs));
+        llamadas.push_back(_bus.asyncCall(llamadaNotify(a, marcado), esperaMaximaMs));
     for (qsizetype i = 0; i < avisos.size(); ++i) {
         const QDBusMessage respuesta = co_await llamadas[size_t(i)];
         if (!yo)

@@ -63,7 +63,7 @@ private:
 
     void enviaPendientes();
     QCoro::Task<> envia(QList<Aviso> avisos);
-    QCoro::Task<std::optional<bool>> admiteMarcado();
+    QCoro::Task<bool> admiteMarcado();
     QDBusMessage llamadaNotify(const Aviso &aviso, bool marcado);
     void fallido(const Aviso &aviso);
     void anotaDado(const Aviso &aviso, const almacen::AvisoDado &dado);

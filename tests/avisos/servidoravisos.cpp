@@ -46,6 +46,8 @@ uint ServidorNotificaciones::Notify(const QString &aplicacion, uint reemplaza, c
 
 QStringList ServidorNotificaciones::GetCapabilities() {
     ++llamadasCapacidades;
+    if (capacidadesFallan)
+        sendErrorReply(QDBusError::UnknownMethod, QStringLiteral("sin capacidades"));
     return capacidades;
 }
 

@@ -31,6 +31,8 @@ public:
     int llamadasCapacidades = 0;
 
     QStringList capacidades{QStringLiteral("actions"), QStringLiteral("body")};
+    // GetCapabilities answered with an error, as by a server that lacks it.
+    bool capacidadesFallan = false;
     // The next this many calls to Notify are answered with an error.
     int fallos = 0;
     // Notify answers this late, without holding the test's event loop.

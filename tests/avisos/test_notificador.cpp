@@ -249,17 +249,23 @@ private Q_SLOTS:
     // The service's own names are text, whatever the notification service makes of markup.
     void cuerpo_segunCapacidades_data() {
         QTest::addColumn<QStringList>("capacidades");
+        QTest::addColumn<bool>("fallan");
         QTest::addColumn<QString>("cuerpo");
-        QTest::newRow("body-markup") << QStringList{u"body"_qs, u"body-markup"_qs}
+        QTest::newRow("body-markup") << QStringList{u"body"_qs, u"body-markup"_qs} << false
                                      << u"Liga Juvenil &amp; Copa &lt;Fase 2&gt;"_qs;
         QTest::newRow("texto plano")
-            << QStringList{u"body"_qs} << u"Liga Juvenil & Copa <Fase 2>"_qs;
+            << QStringList{u"body"_qs} << false << u"Liga Juvenil & Copa <Fase 2>"_qs;
+        // Not known: plain text, and the notice is not held back.
+        QTest::newRow("GetCapabilities falla") << QStringList{u"body"_qs, u"body-markup"_qs} << true
+                                               << u"Liga Juvenil & Copa <Fase 2>"_qs;
     }
 
     void cuerpo_segunCapacidades() {
         QFETCH(QStringList, capacidades);
+        QFETCH(bool, fallan);
         QFETCH(QString, cuerpo);
         _servidor->capacidades = capacidades;
+        _servidor->capacidadesFallan = fallan;
         Notificador notificador;
         CambioPartido c = cambio(u"7"_qs);
         c.fila.competicion = u"Liga Juvenil & Copa <Fase 2>"_qs;
