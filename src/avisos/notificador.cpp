@@ -212,10 +212,14 @@ QCoro::Task<> Notificador::envia(QList<Aviso> avisos) {
         llamadas.push_back(_bus.asyncCall(llamadaNotify(a, marcado), esperaMaximaMs));
     for (qsizetype i = 0; i < avisos.size(); ++i) {
         const QDBusMessage respuesta = co_await llamadas[size_t(i)];
-        if (!yo)
-            co_return;
         const Aviso &aviso = avisos.at(i);
         const std::optional<uint> id = idDe(respuesta);
+        // Shown is shown: kept as told even when the notifier is gone meanwhile.
+        if (!yo) {
+            if (id)
+                anotaEnAlmacen(aviso, {respuesta.service(), *id});
+            continue;
+        }
         if (!id) {
             fallido(aviso);
             Q_EMIT enviada(false);
@@ -243,20 +247,25 @@ void Notificador::fallido(const Aviso &aviso) {
     }
 }
 
-void Notificador::anotaDado(const Aviso &aviso, const almacen::AvisoDado &dado) {
+void Notificador::anotaEnAlmacen(const Aviso &aviso, const almacen::AvisoDado &dado) {
     const QDateTime ahora = reloj::ahora();
+    // A notice that tells several is replaced by none of their corrections.
+    const almacen::AvisoDado propio = aviso.agrupado() ? almacen::AvisoDado{} : dado;
+    for (const Pendiente &p : aviso.partes)
+        almacen::anotaAviso(p.cambio.clave, ahora, grupoDe(p.cambio), propio);
+}
+
+void Notificador::anotaDado(const Aviso &aviso, const almacen::AvisoDado &dado) {
     for (const Pendiente &p : aviso.partes) {
         const QString grupo = grupoDe(p.cambio);
-        // A notice that tells several is replaced by none of their corrections.
-        const almacen::AvisoDado propio = aviso.agrupado() ? almacen::AvisoDado{} : dado;
-        if (!grupo.isEmpty()) {
-            if (aviso.agrupado())
-                _dados.remove(grupo);
-            else
-                _dados.insert(grupo, propio);
-        }
-        almacen::anotaAviso(p.cambio.clave, ahora, grupo, propio);
+        if (grupo.isEmpty())
+            continue;
+        if (aviso.agrupado())
+            _dados.remove(grupo);
+        else
+            _dados.insert(grupo, dado);
     }
+    anotaEnAlmacen(aviso, dado);
 }
 
 std::optional<almacen::AvisoDado> Notificador::dadoDe(const QString &grupo) const {

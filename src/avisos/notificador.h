@@ -67,6 +67,7 @@ private:
     QDBusMessage llamadaNotify(const Aviso &aviso, bool marcado);
     void fallido(const Aviso &aviso);
     void anotaDado(const Aviso &aviso, const almacen::AvisoDado &dado);
+    static void anotaEnAlmacen(const Aviso &aviso, const almacen::AvisoDado &dado);
     std::optional<almacen::AvisoDado> dadoDe(const QString &grupo) const;
 
     QDBusConnection _bus;
