@@ -4,7 +4,7 @@
 # make bench — build and run every benchmark program (bench/README.md reads the figures)
 
 PACKAGES := cmake g++ make ninja-build qt6-base-dev qt6-httpserver-dev qcoro-qt6-dev qt6-translations-l10n \
-            fonts-dejavu-core ccache tzdata libqt6sql6-sqlite libical-dev dbus
+            fonts-dejavu-core ccache tzdata libqt6sql6-sqlite libical-dev pkg-config dbus
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PORT := 28471
 JOBS := $(shell nproc 2>/dev/null || echo 2)
@@ -23,7 +23,7 @@ deps:
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
 	  $(SUDO) apt-get update -qq && \
-	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	fi
 
 # Trees configured before the build moved to Ninja are configured afresh: CMake refuses to switch
@@ -91,7 +91,7 @@ fuzz:
 	fuzz/corre.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_RUNS)
 
 format-check:
-	@command -v clang-format >/dev/null || { $(SUDO) apt-get update -qq && $(SUDO) apt-get install -y -qq clang-format; }
+	@command -v clang-format >/dev/null || { $(SUDO) apt-get update -qq && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang-format; }
 	git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
 # Every benchmark program, and nothing else: they all land in build/dev/bench/bin as bench_*.

@@ -93,17 +93,22 @@ void anotaPartidos(Agenda &agenda, const EquipoAgenda &equipo, const QJsonArray 
         p.dia = diaDeFecha(p.fila.fecha);
         if (!semana::contieneDia(agenda.lunes, p.dia))
             continue;
-        // The same match twice (two competitions, or two club teams against each other) is
-        // listed once; "-1" names no match, so those are all kept.
-        const QString &id = p.fila.idPartido;
-        if (!id.isEmpty() && id != u"-1" &&
-            std::any_of(agenda.partidos.cbegin(), agenda.partidos.cend(),
-                        [&](const PartidoAgenda &o) { return o.fila.idPartido == id; }))
-            continue;
         p.idEquipoClub = equipo.id;
         p.equipoClub = equipo.nombre;
         p.hora = horaDeFecha(p.fila.fecha);
-        agenda.partidos.append(std::move(p));
+        // The same match twice (two competitions, or two club teams against each other) is
+        // listed once, seen from the home side whichever list came first; "-1" names no match,
+        // so those are all kept.
+        const QString &id = p.fila.idPartido;
+        const auto igual =
+            id.isEmpty() || id == u"-1"
+                ? agenda.partidos.end()
+                : std::find_if(agenda.partidos.begin(), agenda.partidos.end(),
+                               [&](const PartidoAgenda &o) { return o.fila.idPartido == id; });
+        if (igual == agenda.partidos.end())
+            agenda.partidos.append(std::move(p));
+        else if (p.enCasa() && !igual->enCasa())
+            *igual = std::move(p);
     }
 }
 

@@ -113,7 +113,8 @@ PaginaAgenda::PaginaAgenda(QWidget *parent)
     _vacia->hide();
     setFocusProxy(_lista);
 
-    _lunes = semana::lunesDe(reloj::ahora(), reloj::zona());
+    // The federation's week, wherever the machine is.
+    _lunes = semana::lunesDe(reloj::ahora(), zonaFederacion());
     _titulo->setText(semana::titulo(_lunes));
 }
 

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -280,9 +281,13 @@ QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &id
     estrella->setAccessibleName(QStringLiteral("Favorito"));
     estrella->setToolTip(favorito ? QStringLiteral("Quitar de favoritos")
                                   : QStringLiteral("Añadir a favoritos"));
-    // The star shows the stored state; it changes once the write has succeeded.
-    connect(estrella, &QToolButton::clicked, this, [this, id, estrella] {
-        estrella->setChecked(velmor.favoritos.contains(id));
+    // The star shows the stored state; it changes once the write has succeeded. On the state
+    // change, not on a click: a screen reader's "Toggle" flips the state without clicking.
+    connect(estrella, &QToolButton::toggled, this, [this, id, estrella](bool marcada) {
+        {
+            const QSignalBlocker sinEco(estrella);
+            estrella->setChecked(!marcada);
+        }
         cambiaFavorito(id);
     });
     fila->addWidget(estrella, 0, Qt::AlignVCenter);

@@ -131,6 +131,19 @@ public:
         ++_soltadas;
         _servidor.libera(_cola.takeFirst());
     }
+    // While paused: releases the held request that asks for `valor` (a team or a match), ahead
+    // of the others; whether one was held.
+    bool sueltaLaDe(const QString &valor) {
+        for (qsizetype i = 0; i < _cola.size(); ++i) {
+            const PeticionRecibida &p = _servidor.peticiones().at(_cola.at(i));
+            if (QString::fromUtf8(p.cuerpo).section(u'=', 1).trimmed() != valor)
+                continue;
+            ++_soltadas;
+            _servidor.libera(_cola.takeAt(i));
+            return true;
+        }
+        return false;
+    }
     int maximoSimultaneas() const { return _maximo; }
     void reiniciaMaximo() { _maximo = 0; }
 

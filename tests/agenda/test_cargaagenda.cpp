@@ -186,6 +186,59 @@ private Q_SLOTS:
         QCOMPARE(ids, (QStringList{u"10"_qs, u"11"_qs, u"12"_qs}));
     }
 
+    // Two club teams playing each other: the match is listed once, from the home side, whichever
+    // team's list comes first; and "Solo en casa" keeps it.
+    void clubContraClub_vistaLocal_data() {
+        QTest::addColumn<QString>("primero");
+        QTest::newRow("la lista del local primero") << u"1"_qs;
+        QTest::newRow("la lista del visitante primero") << u"2"_qs;
+    }
+    void clubContraClub_vistaLocal() {
+        QFETCH(QString, primero);
+        velmor = Club();
+        QVERIFY(velmor.setEquipos(QString::fromUtf8(S::club(2))));
+        const QJsonObject derbi = S::partido(u"12"_qs, u"2026-12-20 11:00:00"_qs, u"1"_qs, u"2"_qs);
+        _servicio->ponPartidos(u"1"_qs, {derbi});
+        _servicio->ponPartidos(u"2"_qs, {derbi});
+        _servicio->pausa(true);
+        auto agenda = std::make_shared<Agenda>(lunes);
+        bool terminada = false;
+        QCoro::connect(fetchAgenda(agenda), this, [&] { terminada = true; });
+        QVERIFY(esperaHasta([&] { return _servicio->retenidas() == 2; }));
+        QVERIFY(_servicio->sueltaLaDe(primero));
+        QVERIFY(esperaHasta([&] { return agenda->equiposCargados == 1; }));
+        _servicio->pausa(false);
+        QVERIFY(esperaHasta([&] { return terminada; }));
+
+        QCOMPARE(agenda->partidos.size(), 1);
+        const PartidoAgenda &p = agenda->partidos.first();
+        QVERIFY(p.enCasa());
+        QCOMPARE(p.idEquipoClub, u"1"_qs);
+        QCOMPARE(p.textoLugar(), u"en casa"_qs);
+        QVERIFY(p.texto().contains(u"Equipo 1 contra Equipo 2, en casa"_qs));
+        const QList<FilaAgenda> enCasa = filasAgenda(*agenda, true);
+        QCOMPARE(enCasa.size(), 2); // the day and the match
+        QCOMPARE(enCasa.last().partido, 0);
+    }
+
+    // "-1" names no match: two teams with a "-1" match each in the week are both listed.
+    void sinNumero_seListanTodos() {
+        velmor = Club();
+        QVERIFY(velmor.setEquipos(QString::fromUtf8(S::club(2))));
+        _servicio->ponPartidos(u"1"_qs,
+                               {S::partido(u"-1"_qs, u"2026-12-19 10:00:00"_qs, u"1"_qs, u"8"_qs)});
+        _servicio->ponPartidos(u"2"_qs,
+                               {S::partido(u"-1"_qs, u"2026-12-20 12:00:00"_qs, u"9"_qs, u"2"_qs)});
+        auto agenda = std::make_shared<Agenda>(lunes);
+        QCoro::waitFor(fetchAgenda(agenda));
+        QStringList equipos;
+        for (const PartidoAgenda &p : std::as_const(agenda->partidos))
+            equipos << p.idEquipoClub;
+        equipos.sort();
+        QCOMPARE(equipos, (QStringList{u"1"_qs, u"2"_qs}));
+        QCOMPARE(_servicio->cuenta(u"preview"_qs), 0);
+    }
+
     // The page lets its agenda go while three requests are held: the load sends nothing more
     // and, once the replies come, writes nowhere.
     void paginaAbandonada_noEscribe() {

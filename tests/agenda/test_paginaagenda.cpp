@@ -15,6 +15,7 @@
 #include "widgets/tarjetapulsable.h"
 #include "widgets/vistafutura.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFile>
 #include <QImage>
@@ -113,6 +114,26 @@ private Q_SLOTS:
         QVERIFY(!_pagina->findChild<QLabel *>(u"sinPartidos"_qs)->isVisible());
     }
 
+    // The week is the federation's, whatever the system's zone: the clock is read in the
+    // system's zone here, as it is outside the tests.
+    void semanaActual_laDeMadrid_data() {
+        QTest::addColumn<QDateTime>("ahora");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("jueves a mediodía") << QDateTime(QDate(2026, 12, 17), QTime(12, 0), madrid)
+                                           << u"Semana del 14 al 20 de diciembre"_qs;
+        QTest::newRow("lunes a las 00:30") << QDateTime(QDate(2026, 12, 21), QTime(0, 30), madrid)
+                                           << u"Semana del 21 al 27 de diciembre"_qs;
+        QTest::newRow("domingo a las 23:30")
+            << QDateTime(QDate(2026, 12, 20), QTime(23, 30), madrid)
+            << u"Semana del 14 al 20 de diciembre"_qs;
+    }
+    void semanaActual_laDeMadrid() {
+        QFETCH(QDateTime, ahora);
+        reloj::fija(ahora);
+        abrePagina();
+        QTEST(titulo(), "titulo");
+    }
+
     // Day by day, each by kick-off; every line reads as it shows.
     void lista_ordenYTextos() {
         abrePagina();
@@ -148,6 +169,12 @@ private Q_SLOTS:
         QVERIFY(!lineas().contains(u"Domingo 20 de diciembre"_qs));
         QTest::keyClick(casa, Qt::Key_Space);
         QCOMPARE(partidos(), 13);
+        // A screen reader's "Toggle" filters as a key press does.
+        QAccessibleInterface *ai = QAccessible::queryAccessibleInterface(casa);
+        QVERIFY(ai && ai->actionInterface());
+        ai->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(casa->isChecked());
+        QCOMPARE(partidos(), 7);
     }
 
     // "Compartir" saves the week shown as a picture named after its Monday.

@@ -78,6 +78,16 @@ private Q_SLOTS:
             << QStringList{u"Cambio de horario: Senior A \u2013 Rival 12, ahora el domingo 10 a "
                            u"las 12:00"_qs}
             << QStringList{u"horario|7|10/01/2027 12:00"_qs};
+        QTest::newRow("hora cambiada el último de los siete días")
+            << lista({partido(u"7"_qs, u"2026-12-23 12:00:00"_qs)})
+            << lista({partido(u"7"_qs, u"2026-12-23 18:00:00"_qs)})
+            << QStringList{u"Cambio de horario: Senior A \u2013 Rival 12, ahora el miércoles 23 a "
+                           u"las 18:00"_qs}
+            << QStringList{u"horario|7|23/12/2026 18:00"_qs};
+        QTest::newRow("hora cambiada el octavo día: nada")
+            << lista({partido(u"7"_qs, u"2026-12-24 12:00:00"_qs)})
+            << lista({partido(u"7"_qs, u"2026-12-24 18:00:00"_qs)}) << QStringList{}
+            << QStringList{};
         QTest::newRow("cambio lejos de la semana: nada")
             << lista({partido(u"8"_qs, u"2027-01-10 12:00:00"_qs)})
             << lista({partido(u"8"_qs, u"2027-01-10 18:00:00"_qs)}) << QStringList{}
@@ -129,6 +139,11 @@ private Q_SLOTS:
             << QString() << u"Campo Anexo"_qs << sabado << QString();
         QTest::newRow("campo ya no dicho")
             << u"Estadio Municipal"_qs << QString() << sabado << QString();
+        QTest::newRow("el último de los siete días")
+            << u"Estadio Municipal"_qs << u"Campo Anexo"_qs << u"2026-12-23 20:30:00"_qs
+            << u"Cambio de campo: Senior A \u2013 Rival 12, ahora en Campo Anexo"_qs;
+        QTest::newRow("el octavo día") << u"Estadio Municipal"_qs << u"Campo Anexo"_qs
+                                       << u"2026-12-24 10:00:00"_qs << QString();
         QTest::newRow("lejos de la semana") << u"Estadio Municipal"_qs << u"Campo Anexo"_qs
                                             << u"2027-01-10 12:00:00"_qs << QString();
     }

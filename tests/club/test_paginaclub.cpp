@@ -10,6 +10,7 @@
 #include "widgets/traduccion.h"
 #include "widgets/vistafutura.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void serviceTexts_showUnchanged();
     void noticesSwitch_storedAndToggledByKey_keepsFavourites_data();
     void noticesSwitch_storedAndToggledByKey_keepsFavourites();
+    void screenReaderToggle_actsAsAClick();
 
 private:
     void abre(const Guion &g);
@@ -404,6 +406,35 @@ void TestPaginaClub::noticesSwitch_storedAndToggledByKey_keepsFavourites() {
     estrella->click();
     QTRY_COMPARE(_pagina->findChild<QCheckBox *>(QStringLiteral("interruptorAvisos"))->isChecked(),
                  !marcado);
+}
+
+// A screen reader's "Toggle" action flips a button's state without a click: the star stores
+// the favourite and moves the team first, the switch writes its preference.
+void TestPaginaClub::screenReaderToggle_actsAsAClick() {
+    abre(Guion::json(equiposJson));
+    const auto alterna = [](QWidget *w) {
+        QAccessibleInterface *ai = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(ai && ai->actionInterface());
+        QVERIFY(ai->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::toggleAction()));
+        ai->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    alterna(equipos()[1]->findChild<QToolButton *>(QStringLiteral("estrella")));
+    QCOMPARE(velmor.favoritos, QStringList{QStringLiteral("11")});
+    QCOMPARE(preferencias::lista(velmor.claveFavoritos()), QStringList{QStringLiteral("11")});
+    QCOMPARE(lista().mid(0, 2), (QStringList{u"# Mis Favoritos"_qs, u"Burnaleda CF Juvenil *"_qs}));
+    // And back: the star under "Mis Favoritos".
+    alterna(equipos()[0]->findChild<QToolButton *>(QStringLiteral("estrella")));
+    QVERIFY(velmor.favoritos.isEmpty());
+    QVERIFY(preferencias::lista(velmor.claveFavoritos()).isEmpty());
+    QCOMPARE(lista().first(), u"# Todos los equipos del club"_qs);
+
+    QSignalSpy cambiados(_pagina.get(), &PaginaClub::avisosCambiados);
+    auto *interruptor = _pagina->findChild<QCheckBox *>(QStringLiteral("interruptorAvisos"));
+    QVERIFY(interruptor->isChecked());
+    alterna(interruptor);
+    QCOMPARE(cambiados.size(), 1);
+    QCOMPARE(preferencias::texto(u"avisosFavoritos"_qs), u"no"_qs);
 }
 
 void TestPaginaClub::serviceTexts_showUnchanged_data() {

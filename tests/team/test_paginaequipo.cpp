@@ -227,6 +227,7 @@ private Q_SLOTS:
     void kitRow_wrapsInNarrowWindow();
 
     void export_allCompetitionsWithPitchesOfComingMatches();
+    void export_todayIsMadridsDay();
     void export_cancelStopsRequestsAndWritesNothing();
     void export_noPathSendsNothing();
     void export_writeFailureSaysWhy();
@@ -1610,6 +1611,22 @@ void TestPaginaEquipo::export_allCompetitionsWithPitchesOfComingMatches() {
     uids.sort();
     uids2.sort();
     QCOMPARE(uids2, uids);
+}
+
+// Half past midnight in Madrid, still the day before in UTC (the zone this test runs under): the
+// day before's match is past, and its preview is not asked for.
+void TestPaginaEquipo::export_todayIsMadridsDay() {
+    reloj::fija(QDateTime(QDate(2024, 9, 15), QTime(0, 30), QTimeZone("Europe/Madrid")));
+    QVERIFY(abre());
+    vaA(1);
+    const qsizetype antes = _servidor->peticiones().size();
+    const QString ruta = _dir->filePath(u"equipo.ics"_qs);
+    exporta(ruta);
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(ruta); }));
+    const QStringList previas = enviadas(antes);
+    QVERIFY(!previas.contains(u"preview param_id_partido= p14"_qs));
+    QVERIFY(previas.contains(u"preview param_id_partido= p15"_qs));
+    QCOMPARE(previas.size(), 8);
 }
 
 // "Cancelar" (here Escape) with previews in flight: nothing more is asked, nothing written.

@@ -1,10 +1,14 @@
 #include "core/reloj.h"
+#include "widgets/compartir.h"
 #include "widgets/imagen.h"
 #include "widgets/lamina.h"
 #include "widgets/tema.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QMenu>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -59,6 +63,7 @@ private Q_SLOTS:
     void table_fromTheModelsRoles();
     void printing_pageBreaksOnlyBetweenRows_data();
     void printing_pageBreaksOnlyBetweenRows();
+    void shareMenu_entriesOnTheAccessibilityTree();
 };
 
 void TestLamina::initTestCase() {
@@ -198,42 +203,83 @@ void TestLamina::table_fromTheModelsRoles() {
 
 void TestLamina::printing_pageBreaksOnlyBetweenRows_data() {
     QTest::addColumn<int>("filas");
-    QTest::addColumn<double>("alto");
-    QTest::addColumn<bool>("variasPaginas");
-    QTest::newRow("short list") << 8 << 40.0 << false;
-    QTest::newRow("long list") << 150 << 40.0 << true;
-    QTest::newRow("rows of uneven height") << 60 << 97.0 << true;
+    QTest::addColumn<double>("alto"); // 0: the rows fill the first page to just above its bottom
+    QTest::addColumn<int>("paginas");
+    QTest::newRow("short list") << 8 << 40.0 << 1;
+    QTest::newRow("long list") << 150 << 40.0 << 9;
+    QTest::newRow("rows of uneven height") << 60 << 97.0 << 9;
+    QTest::newRow("last row just above the bottom") << 20 << 0.0 << 2;
 }
 
 void TestLamina::printing_pageBreaksOnlyBetweenRows() {
     QFETCH(int, filas);
     QFETCH(double, alto);
-    QFETCH(bool, variasPaginas);
-    const lamina::Lamina l = conFilas(filas, alto);
+    QFETCH(int, paginas);
     QTemporaryDir dir;
     const QString ruta = dir.filePath(u"hoja.pdf"_qs);
     QPrinter impresora(QPrinter::HighResolution);
     impresora.setOutputFormat(QPrinter::PdfFormat);
     impresora.setOutputFileName(ruta);
     impresora.setPageSize(QPageSize(QPageSize::A4));
-    lamina::imprime(l, impresora);
-
     const QRectF hoja = impresora.pageLayout().paintRectPixels(impresora.resolution());
     const double altoPagina = hoja.height() / (hoja.width() / lamina::ancho);
+    if (alto == 0) {
+        const double inicio = lamina::dispon(conFilas(1)).filas.value(0).top();
+        alto = (altoPagina - inicio - 1) / filas;
+    }
+    const lamina::Lamina l = conFilas(filas, alto);
+    lamina::imprime(l, impresora);
+
+    const lamina::Disposicion d = lamina::dispon(l);
+    // From the last row's bottom to the sheet's end: the closing line and its spacing.
+    const double cierre = d.tamano.height() - d.filas.last().bottom();
     const QList<QList<int>> reparto = lamina::paginas(l, altoPagina);
     QCOMPARE(paginasPdf(ruta), int(reparto.size()));
-    QCOMPARE(reparto.size() > 1, variasPaginas);
-    // Every row once, in order, and each page's rows fit on it whole.
+    QCOMPARE(int(reparto.size()), paginas);
+    // Every row once, in order, and each page's rows fit on it whole, the last page's with the
+    // closing line.
     int siguiente = 0;
     for (qsizetype n = 0; n < reparto.size(); ++n) {
-        double ocupado = n == 0 ? lamina::dispon(l).filas.value(0).top() : 0;
+        double ocupado = n == 0 ? d.filas.value(0).top() : 0;
         for (int i : reparto[n]) {
             QCOMPARE(i, siguiente++);
             ocupado += alto;
         }
+        if (n == reparto.size() - 1)
+            ocupado += cierre;
         QVERIFY2(ocupado <= altoPagina, qPrintable(u"page %1"_qs.arg(n)));
     }
     QCOMPARE(siguiente, filas);
+}
+
+// The menu's entries reach a screen reader with their names, and its "Press" runs them.
+void TestLamina::shareMenu_entriesOnTheAccessibilityTree() {
+    BotonCompartir boton([] { return conFilas(2); });
+    boton.show();
+    QAccessibleInterface *ai = QAccessible::queryAccessibleInterface(&boton);
+    QVERIFY(ai && ai->actionInterface());
+    QCOMPARE(ai->text(QAccessible::Name), u"Compartir"_qs);
+    QVERIFY(ai->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::showMenuAction()));
+
+    QMenu *menu = boton.menu();
+    menu->popup(boton.mapToGlobal(QPoint(0, boton.height())));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QAccessibleInterface *am = QAccessible::queryAccessibleInterface(menu);
+    QVERIFY(am);
+    QCOMPARE(am->text(QAccessible::Name), u"Compartir"_qs);
+    QStringList nombres;
+    for (int i = 0; i < am->childCount(); ++i) {
+        QAccessibleInterface *entrada = am->child(i);
+        QCOMPARE(entrada->role(), QAccessible::MenuItem);
+        QVERIFY(entrada->actionInterface());
+        nombres << entrada->text(QAccessible::Name);
+    }
+    QCOMPARE(nombres, (QStringList{u"Copiar imagen"_qs, u"Guardar imagen…"_qs, u"Imprimir…"_qs}));
+
+    QGuiApplication::clipboard()->clear();
+    am->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(QGuiApplication::clipboard()->image().width(), 1080);
 }
 
 QTEST_MAIN(TestLamina)
