@@ -454,6 +454,60 @@ private Q_SLOTS:
         QCOMPARE(peticionesDe(u"10"_qs), 3);
     }
 
+    // Stored on Wednesday night with Thursday's kick-off still to be fixed: asked for once on
+    // Thursday morning, and watched from the kick-off that reply fixes.
+    void horaPorDeterminar_sePideUnaVezYSeVigila() {
+        ponLista(u"10"_qs, {partido(u"7"_qs, u"2026-12-17 00:00:00"_qs, u"10"_qs)});
+        reloj::fija(QDateTime(QDate(2026, 12, 16), QTime(22, 0), madrid));
+        cargaLista(u"10"_qs);
+        ponLista(u"10"_qs, listaPendiente());
+        Vigilante vigilante;
+        Notificador notificador;
+        avisaCambios(vigilante, notificador);
+        QSignalSpy preguntas(&vigilante, &Vigilante::preguntado);
+        reloj::fija(a(10, 0));
+        vigilante.revisa();
+        QVERIFY(esperaHasta([&] { return preguntas.size() == 1; }));
+        QCOMPARE(peticionesDe(u"10"_qs), 2);
+        QCOMPARE(vigilante.partidos().first().inicio.toMSecsSinceEpoch(),
+                 a(17, 0).toMSecsSinceEpoch());
+        reloj::fija(a(10, 30));
+        vigilante.revisa();
+        QTest::qWait(50);
+        QCOMPARE(peticionesDe(u"10"_qs), 2);
+        reloj::fija(a(17, 0));
+        vigilante.revisa();
+        QVERIFY(esperaHasta([&] { return preguntas.size() == 2; }));
+    }
+
+    // Asleep from 10:00 to 16:00 while another instance stored the kick-off moved from 17:00 to
+    // 15:00: on waking, the stored list is read again and the match asked for at once.
+    void despertar_releeLaListaGuardada() {
+        ponLista(u"10"_qs, listaPendiente());
+        reloj::fija(a(10, 0));
+        cargaLista(u"10"_qs);
+        Vigilante vigilante;
+        Notificador notificador;
+        avisaCambios(vigilante, notificador);
+        QSignalSpy preguntas(&vigilante, &Vigilante::preguntado);
+        vigilante.revisa();
+        QCOMPARE(vigilante.partidos().first().inicio.toMSecsSinceEpoch(),
+                 a(17, 0).toMSecsSinceEpoch());
+
+        const QString direccion = direccionEndpoint(u"teamTrajectory");
+        std::optional<almacen::Guardada> g = almacen::lee(direccion, peticionTrayectoria(u"10"_qs));
+        QVERIFY(g);
+        g->cuerpo.replace("2026-12-17 17:00:00", "2026-12-17 15:00:00");
+        g->llegada = a(14, 0);
+        almacen::guarda(direccion, peticionTrayectoria(u"10"_qs), *g);
+        almacen::esperaEscrituras();
+
+        reloj::fija(a(16, 0));
+        vigilante.revisa();
+        QVERIFY(esperaHasta([&] { return preguntas.size() == 1; }));
+        QCOMPARE(peticionesDe(u"10"_qs), 2);
+    }
+
     // 9:00 on the match day: "Hoy: ..." once, in this run and the next.
     void recordatorio_unaVezPorPartido() {
         _campos.insert(u"7"_qs, u"Campo Municipal de Guadalmena"_qs);
