@@ -41,9 +41,9 @@ Q_SIGNALS:
     void cambio(const CambioPartido &cambio, bool avisar);
     // A check began: the notices whose call failed are tried again.
     void revision();
-    // The morning reminder of a favourite's match of today: "Hoy: Juvenil A – CD Guadalmena,
-    // 17:00, Campo Municipal de Guadalmena". Once per match in a run; the store keeps it once
-    // shown.
+    // The morning reminder of a favourite's match of today: "Hoy: Burnaleda CF Juvenil A – CD
+    // Guadalmena, 17:00, Campo Municipal de Guadalmena". Once per match in a run; the store keeps
+    // it once shown.
     void recordatorio(const CambioPartido &aviso);
     // A request of the watcher's own ended (for tests and the desktop check).
     void preguntado(const QString &idEquipo);
