@@ -366,6 +366,7 @@ Grupo &Generador::nuevoGrupo(const DefGrupo &def, const Categoria &cat) {
     g.categoria = cat.nombre;
     g.copa = def.copa;
     g.futbol7 = cat.futbol7;
+    g.duracion = cat.reglas.duracion;
     _t.grupos.append(g);
     return _t.grupos.last();
 }

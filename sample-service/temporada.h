@@ -77,6 +77,7 @@ struct Grupo {
     QString categoria;
     bool copa = false;
     bool futbol7 = false;
+    int duracion = 90; // minutes, as its category plays them
     QStringList equipos;
     QList<Jornada> jornadas;
     int ultimaJornada = 0; // last matchday played

@@ -12,27 +12,18 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 
 #include <cstdio>
-#include <functional>
 #include <memory>
-#include <vector>
 
 namespace {
 
 constexpr int retrasoMs = 20;
 
-struct Peticion {
-    QString endpoint;
-    QByteArray cuerpo;
-};
+using medicion::Peticion;
 
 QDate lunesBanco;
 QStringList partidosVistos;
@@ -53,49 +44,12 @@ double cargaApp() {
     return ms;
 }
 
-// One stage: `peticiones` with at most three on their way, a client each, bodies read and
-// dropped; false when one failed.
-bool etapaDesnuda(const QString &base, const QList<Peticion> &peticiones) {
-    QEventLoop bucle;
-    qsizetype siguiente = 0;
-    int enCurso = 0;
-    bool ok = true;
-    std::vector<std::unique_ptr<QNetworkAccessManager>> clientes;
-    std::function<void()> lanza = [&] {
-        while (enCurso < peticionesSimultaneas && siguiente < peticiones.size()) {
-            const Peticion &p = peticiones.at(siguiente++);
-            clientes.push_back(std::make_unique<QNetworkAccessManager>());
-            QNetworkRequest peticion(QUrl(base + u"/federacion/" + p.endpoint));
-            peticion.setRawHeader("Content-type",
-                                  "application/x-www-form-urlencoded; charset=UTF-8");
-            peticion.setRawHeader("User-agent", "BCF-Desk/1");
-            QNetworkReply *respuesta = clientes.back()->post(peticion, p.cuerpo);
-            ++enCurso;
-            QObject::connect(respuesta, &QNetworkReply::finished, &bucle, [&, respuesta] {
-                if (respuesta->error() != QNetworkReply::NoError ||
-                    respuesta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
-                    ok = false;
-                respuesta->readAll();
-                respuesta->deleteLater();
-                --enCurso;
-                if (siguiente < peticiones.size())
-                    lanza();
-                else if (enCurso == 0)
-                    bucle.quit();
-            });
-        }
-    };
-    lanza();
-    if (enCurso > 0)
-        bucle.exec();
-    return ok;
-}
-
 double cargaDesnuda(const QString &base, const QList<Peticion> &listas,
                     const QList<Peticion> &previas) {
     QElapsedTimer reloj;
     reloj.start();
-    if (!etapaDesnuda(base, listas) || !etapaDesnuda(base, previas)) {
+    if (!medicion::enviaDesnudas(base, listas, peticionesSimultaneas) ||
+        !medicion::enviaDesnudas(base, previas, peticionesSimultaneas)) {
         std::fprintf(stderr, "a bare request failed\n");
         return -1;
     }

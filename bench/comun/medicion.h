@@ -6,16 +6,25 @@
 #include "servidor.h"
 
 #include <QByteArray>
+#include <QEventLoop>
 #include <QFile>
 #include <QList>
 #include <QString>
 #include <QThread>
 #include <QtGlobal>
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <future>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace medicion {
 
@@ -83,6 +92,51 @@ inline void callaAvisosDePlataforma() {
                 return;
             anterior(tipo, contexto, texto);
         });
+}
+
+// A request to the competition data service, as a bare client sends it.
+struct Peticion {
+    QString endpoint;
+    QByteArray cuerpo;
+};
+
+// The floor of a load's network time: `peticiones` posted to `base` with at most `enVuelo` on
+// their way, a client each, bodies read and dropped; false when one failed.
+inline bool enviaDesnudas(const QString &base, const QList<Peticion> &peticiones, int enVuelo) {
+    QEventLoop bucle;
+    qsizetype siguiente = 0;
+    int enCurso = 0;
+    bool ok = true;
+    std::vector<std::unique_ptr<QNetworkAccessManager>> clientes;
+    std::function<void()> lanza = [&] {
+        while (enCurso < enVuelo && siguiente < peticiones.size()) {
+            const Peticion &p = peticiones.at(siguiente++);
+            clientes.push_back(std::make_unique<QNetworkAccessManager>());
+            QNetworkRequest peticion(QUrl(base + u"/federacion/" + p.endpoint));
+            peticion.setRawHeader("Content-type",
+                                  "application/x-www-form-urlencoded; charset=UTF-8");
+            peticion.setRawHeader("User-agent", "BCF-Desk/1");
+            QNetworkReply *respuesta = clientes.back()->post(peticion, p.cuerpo);
+            ++enCurso;
+            QObject::connect(respuesta, &QNetworkReply::finished, &bucle, [&, respuesta] {
+                const int estado =
+                    respuesta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                if (respuesta->error() != QNetworkReply::NoError && estado != 404)
+                    ok = false;
+                respuesta->readAll();
+                respuesta->deleteLater();
+                --enCurso;
+                if (siguiente < peticiones.size())
+                    lanza();
+                else if (enCurso == 0)
+                    bucle.quit();
+            });
+        }
+    };
+    lanza();
+    if (enCurso > 0)
+        bucle.exec();
+    return ok;
 }
 
 // The sample service in a thread of its own, as it would be in a process of its own, on the

@@ -1,5 +1,6 @@
 #include "avisos/vigilante.h"
 
+#include "agenda/agenda.h"
 #include "agenda/exportacion.h"
 #include "club/club.h"
 #include "core/errores.h"

@@ -200,7 +200,8 @@ QLabel *cajaFoto(const QString &url, const QString &nombre, QSize ventana, QWidg
 
 } // namespace
 
-QWidget *tarjetaJugador(const Jugador &jugador, QSize ventana, const QDateTime &ahora) {
+QWidget *tarjetaJugador(const Jugador &jugador, QSize ventana, const QDateTime &ahora,
+                        const QString &temporada) {
     const FichaJugador ficha = fichaJugador(jugador.datos, ahora);
     auto *hoja = new QWidget;
     auto *columna = new QVBoxLayout(hoja);
@@ -208,6 +209,15 @@ QWidget *tarjetaJugador(const Jugador &jugador, QSize ventana, const QDateTime &
     columna->setSpacing(16);
     if (!ficha.nombre.isEmpty())
         columna->addWidget(etiquetaNombre(ficha.nombre, hoja));
+    if (!temporada.isEmpty()) {
+        auto *linea = new QLabel(hoja);
+        linea->setObjectName(QStringLiteral("temporada"));
+        linea->setTextFormat(Qt::PlainText);
+        linea->setText(temporada);
+        linea->setAlignment(Qt::AlignCenter);
+        linea->setWordWrap(true);
+        columna->addWidget(linea);
+    }
     if (!ficha.completa) {
         auto *aviso = new QLabel(QStringLiteral("No hay datos de esta persona."), hoja);
         aviso->setObjectName(QStringLiteral("sinDatos"));
@@ -235,7 +245,8 @@ QWidget *tarjetaJugador(const Jugador &jugador, QSize ventana, const QDateTime &
     return desplazable;
 }
 
-void showStaff(QWidget *pagina, const QString &idJugador, bool esJugador) {
+void showStaff(QWidget *pagina, const QString &idJugador, bool esJugador,
+               const QString &temporada) {
     if (!pagina)
         return;
     // One request per opening, sent before the dialog is built.
@@ -247,9 +258,10 @@ void showStaff(QWidget *pagina, const QString &idJugador, bool esJugador) {
     auto *dialogo = new Dialogo(
         pagina, esJugador ? QStringLiteral("Jugador") : QStringLiteral("Técnico"), vista);
     // The view is gone when the dialog closed first; the load then ends unseen.
-    vista->sigue(std::move(carga), [vista](const Jugador &jugador) {
+    vista->sigue(std::move(carga), [vista, temporada](const Jugador &jugador) {
         vista->fijaDatos(conAvisoDatos(
-            tarjetaJugador(jugador, vista->window()->size(), reloj::ahora()), jugador.edad));
+            tarjetaJugador(jugador, vista->window()->size(), reloj::ahora(), temporada),
+            jugador.edad));
         vista->muestraDatos();
     });
     dialogo->abre();

@@ -11,6 +11,7 @@
 #include "team/filasequipo.h"
 #include "team/laminasequipo.h"
 #include "team/modelosequipo.h"
+#include "team/pestanaplantilla.h"
 #include "team/vistasequipo.h"
 #include "widgets/avisodatos.h"
 #include "widgets/barratitulo.h"
@@ -249,6 +250,17 @@ QWidget *PaginaEquipo::creaDatos() {
     _tabController->addTab(creaPestanaPartidos(), QStringLiteral("Partidos"));
     _tabController->addTab(creaPestanaJornada(), QStringLiteral("Jornada"));
     _tabController->addTab(creaPestanaClasificacion(), QStringLiteral("Clasificación"));
+    // The season figures are summed from the club's own records only.
+    if (tuEquipo && !velmor.equipo(tuEquipo->idEquipo).isEmpty()) {
+        auto *plantilla =
+            new PestanaPlantilla(tuEquipo->idEquipo, tuEquipo->partidos, tuEquipo->jugadores,
+                                 tuEquipo->nombreEquipo + u' ' + tuEquipo->nombreCompeticion);
+        connect(plantilla, &PestanaPlantilla::abreJugador, this,
+                [this](const QString &id, const QString &temporada) {
+                    showStaff(this, id, true, temporada);
+                });
+        _tabController->addTab(plantilla, QStringLiteral("Plantilla"));
+    }
     connect(_tabController, &QTabWidget::currentChanged, this, &PaginaEquipo::_handleTabSelection);
     columna->addWidget(_tabController, 1);
     _compartir->setVisible(false);

@@ -39,6 +39,8 @@ private Q_SLOTS:
     void showStaff_errorStatus_showsExceptionText();
     void showStaff_nameWithMarkup_showsUnchanged_data();
     void showStaff_nameWithMarkup_showsUnchanged();
+    void showStaff_seasonLine_underTheName_data();
+    void showStaff_seasonLine_underTheName();
     void showStaff_table_hasIconRowAndOneRowPerElement_data();
     void showStaff_table_hasIconRowAndOneRowPerElement();
     void showStaff_photo_onlyForAdultsWithAddress_data();
@@ -215,6 +217,30 @@ void TestDialogoJugador::showStaff_nameWithMarkup_showsUnchanged() {
     QLabel *etiqueta = espera<QLabel>("nombreJugador");
     QVERIFY(etiqueta);
     QCOMPARE(textoVisible(etiqueta), visible);
+}
+
+// Opened from the season figures, the card says them under the name, also when the service
+// has no data of the person.
+void TestDialogoJugador::showStaff_seasonLine_underTheName_data() {
+    QTest::addColumn<QJsonObject>("datos");
+    QTest::newRow("with data") << QJsonObject{
+        {"nombre", "Eva Gil"}, {"fecha_nacimiento", "1990-01-01"}, {"estadisticas", QJsonArray{}}};
+    QTest::newRow("without data") << QJsonObject{{"nombre", "Eva Gil"}};
+}
+
+void TestDialogoJugador::showStaff_seasonLine_underTheName() {
+    QFETCH(QJsonObject, datos);
+    _servidor->guion("/federacion/player2",
+                     Guion::json(QJsonDocument(QJsonObject{{"datos", datos}}).toJson()));
+    const QString linea = u"Temporada 2026-27: 14 partidos, 1.020 minutos, 3 goles"_qs;
+    showStaff(_botonPagina, u"9"_qs, true, linea);
+    QLabel *temporada = espera<QLabel>("temporada");
+    QVERIFY(temporada);
+    QCOMPARE(temporada->text(), linea);
+    QCOMPARE(temporada->textFormat(), Qt::PlainText);
+    QLabel *nombre = _ventana->findChild<QLabel *>(QStringLiteral("nombreJugador"));
+    QVERIFY(nombre);
+    QVERIFY(nombre->geometry().bottom() <= temporada->geometry().top());
 }
 
 void TestDialogoJugador::showStaff_table_hasIconRowAndOneRowPerElement_data() {

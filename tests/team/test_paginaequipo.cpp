@@ -449,7 +449,9 @@ void TestPaginaEquipo::loaded_showsTeamNameCrestAndTabs() {
     QStringList tabs;
     for (int i = 0; i < pestanas()->count(); ++i)
         tabs << pestanas()->tabText(i);
-    QCOMPARE(tabs, (QStringList{u"Equipo"_qs, u"Partidos"_qs, u"Jornada"_qs, u"Clasificación"_qs}));
+    // A club team's page has the season figures as a fifth tab.
+    QCOMPARE(tabs, (QStringList{u"Equipo"_qs, u"Partidos"_qs, u"Jornada"_qs, u"Clasificación"_qs,
+                                u"Plantilla"_qs}));
     QCOMPARE(pestanas()->currentIndex(), 0);
     QCOMPARE(enviadas(), (QStringList{
                              u"team param_id_equipo=123"_qs,
@@ -599,7 +601,8 @@ void TestPaginaEquipo::tabs_switchWithCtrlTab() {
                     Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
                     Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(pestanas()->currentIndex(), 3);
+    QCOMPARE(pestanas()->currentIndex(), 4);
+    QCOMPARE(pestanas()->tabText(4), u"Plantilla"_qs);
 }
 
 void TestPaginaEquipo::controls_haveAccessibleNames() {
@@ -1408,6 +1411,8 @@ void TestPaginaEquipo::otherTeam_onlyItsGroupAndNoSelector() {
     QCOMPARE(competiciones, QStringList{competicion});
     QVERIFY(_pagina->findChildren<QComboBox *>(u"selectorCompeticion"_qs).isEmpty());
     QVERIFY(_pagina->findChildren<QWidget *>(u"tarjetaCompeticion"_qs).isEmpty());
+    // Another club's records are not ours to sum: no season figures.
+    QCOMPARE(pestanas()->count(), 4);
     // One competition: every match of the team is listed.
     vaA(1);
     QCOMPARE(modeloDe(_pagina.get(), "listaPartidos")->rowCount(), 22);

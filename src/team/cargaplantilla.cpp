@@ -1,0 +1,156 @@
+#include "team/cargaplantilla.h"
+
+#include "agenda/plazas.h"
+#include "core/errores.h"
+#include "core/json.h"
+#include "service/almacen.h"
+
+#include <optional>
+
+namespace {
+
+constexpr int peticionesAlaVez = 3;
+
+struct TrabajoPlantilla {
+    std::weak_ptr<CargaPlantilla> carga;
+    QList<PartidoTemporada> partidos;
+    int duracion = 90;
+    qsizetype siguiente = 0;
+    // Failed matches by their place in the list, to name them in its order.
+    QList<qsizetype> fallidos;
+};
+
+// The two replies of one match, from the store or the service.
+struct Respuestas {
+    Respuesta alineacion;
+    Respuesta acta;
+};
+
+std::optional<Respuesta> guardada(QStringView endpoint, const QString &cuerpo) {
+    const std::optional<almacen::Guardada> g = almacen::lee(direccionEndpoint(endpoint), cuerpo);
+    if (!g)
+        return std::nullopt;
+    Respuesta r;
+    r.estado = 200;
+    r.cuerpo = g->cuerpo;
+    r.cabeceras = {{QByteArrayLiteral("Content-Type"), g->contentType}};
+    r.llegada = g->llegada;
+    return r;
+}
+
+// One request, holding one of the places the loads of lists share.
+QCoro::Task<std::optional<Respuesta>> pide(std::weak_ptr<CargaPlantilla> carga,
+                                           QStringView endpoint, QString cuerpo) {
+    co_await PlazasPeticion::todas().toma(peticionesAlaVez);
+    const PlazaTomada plaza;
+    if (carga.expired())
+        co_return std::nullopt;
+    try {
+        Respuesta r = co_await postEndpoint(endpoint, cuerpo);
+        if (r.estado != 200)
+            co_return std::nullopt;
+        co_return r;
+    } catch (const ErrorCarga &) {
+        co_return std::nullopt;
+    }
+}
+
+// The line-up and record as the sum reads them; none when either lacks its shape.
+std::optional<ActaTemporada> lee(const PartidoTemporada &p, int duracion, const Respuestas &r) {
+    try {
+        ActaTemporada a;
+        a.idPartido = p.idPartido;
+        a.competicion = p.competicion;
+        a.jornada = p.jornada;
+        a.duracion = duracion;
+        a.alineacion = json::listaDatos(r.alineacion.texto());
+        a.acta = json::objetoEn(json::listaDatos(r.acta.texto()), 0);
+        return a;
+    } catch (const json::FormaInvalida &) {
+    } catch (const ErrorCarga &) {
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<ActaTemporada>> actaDe(std::weak_ptr<CargaPlantilla> carga,
+                                                 PartidoTemporada p, int duracion) {
+    const QString cuerpo = u"param_id_partido= " + valorFormulario(p.idPartido);
+    // A finished match's records stay as they are: those stored are not asked for again.
+    const std::optional<Respuesta> alineacion = guardada(u"lineUp", cuerpo);
+    const std::optional<Respuesta> acta = guardada(u"matchRecord", cuerpo);
+    if (alineacion && acta)
+        if (std::optional<ActaTemporada> a = lee(p, duracion, {*alineacion, *acta}))
+            co_return a;
+
+    const std::optional<Respuesta> nuevaAlineacion = co_await pide(carga, u"lineUp", cuerpo);
+    if (!nuevaAlineacion)
+        co_return std::nullopt;
+    // As the match page: a line-up of two entries or fewer has no record to ask for.
+    try {
+        if (json::listaDatos(nuevaAlineacion->texto()).size() <= 2)
+            co_return std::nullopt;
+    } catch (const json::FormaInvalida &) {
+        co_return std::nullopt;
+    } catch (const ErrorCarga &) {
+        co_return std::nullopt;
+    }
+    const std::optional<Respuesta> nuevaActa = co_await pide(carga, u"matchRecord", cuerpo);
+    if (!nuevaActa)
+        co_return std::nullopt;
+    std::optional<ActaTemporada> a = lee(p, duracion, {*nuevaAlineacion, *nuevaActa});
+    if (a)
+        if (const std::shared_ptr<CargaPlantilla> c = carga.lock()) {
+            c->edad.anota(*nuevaAlineacion);
+            c->edad.anota(*nuevaActa);
+        }
+    co_return a;
+}
+
+QCoro::Task<> trabajador(std::shared_ptr<TrabajoPlantilla> trabajo) {
+    while (trabajo->siguiente < trabajo->partidos.size()) {
+        if (trabajo->carga.expired())
+            co_return;
+        const qsizetype i = trabajo->siguiente++;
+        const std::optional<ActaTemporada> acta =
+            co_await actaDe(trabajo->carga, trabajo->partidos.at(i), trabajo->duracion);
+        const std::shared_ptr<CargaPlantilla> carga = trabajo->carga.lock();
+        if (!carga)
+            co_return;
+        ++carga->hechas;
+        if (acta) {
+            carga->actas.append(*acta);
+        } else {
+            trabajo->fallidos.insert(
+                std::lower_bound(trabajo->fallidos.begin(), trabajo->fallidos.end(), i), i);
+            carga->sinActa.clear();
+            for (qsizetype f : std::as_const(trabajo->fallidos))
+                carga->sinActa << u"jornada "_qs + trabajo->partidos.at(f).jornada;
+        }
+        Q_EMIT carga->cambiada();
+    }
+}
+
+} // namespace
+
+QString CargaPlantilla::textoProgreso() const {
+    return QStringLiteral("Cargando actas: %1 de %2").arg(hechas).arg(total);
+}
+
+QCoro::Task<> fetchPlantilla(std::weak_ptr<CargaPlantilla> carga, QList<PartidoTemporada> partidos,
+                             int duracion) {
+    auto trabajo = std::make_shared<TrabajoPlantilla>();
+    trabajo->carga = carga;
+    trabajo->partidos = std::move(partidos);
+    trabajo->duracion = duracion;
+    if (const std::shared_ptr<CargaPlantilla> c = carga.lock()) {
+        c->total = int(trabajo->partidos.size());
+        Q_EMIT c->cambiada();
+    } else {
+        co_return;
+    }
+    co_await enParalelo(trabajo, trabajador, peticionesAlaVez);
+    if (const std::shared_ptr<CargaPlantilla> c = carga.lock()) {
+        c->terminada = true;
+        Q_EMIT c->cambiada();
+    }
+}

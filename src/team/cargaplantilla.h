@@ -1,0 +1,49 @@
+#pragma once
+
+#include "service/peticion.h"
+#include "team/plantilla.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <QCoroTask>
+
+#include <memory>
+
+// A finished match of the team's list whose records the season figures need.
+struct PartidoTemporada {
+    QString idPartido;
+    QString competicion;
+    QString jornada;
+};
+
+// The season figures' load on its way: the records that came, the matches whose records did
+// not, and how far it got. The tab that asked for it owns it; once the tab lets it go, the load
+// sends nothing more and writes nothing.
+class CargaPlantilla final : public QObject {
+    Q_OBJECT
+public:
+    // In the order they came.
+    QList<ActaTemporada> actas;
+    // "jornada 7" for each match whose records failed, in the list's order.
+    QStringList sinActa;
+    int total = 0;
+    int hechas = 0;
+    bool terminada = false;
+    EdadDatos edad;
+
+    // "Cargando actas: 7 de 22".
+    QString textoProgreso() const;
+
+Q_SIGNALS:
+    void cambiada();
+};
+
+// Loads the line-up and the match record of each of `partidos` (of `duracion` minutes), at
+// most three requests in flight, sharing their places with the other loads of lists. A
+// finished match's records do not change: those the store holds are read from it and not asked
+// for again. A match whose line-up or record fails, or has no line-up, lands in `sinActa`.
+QCoro::Task<> fetchPlantilla(std::weak_ptr<CargaPlantilla> carga, QList<PartidoTemporada> partidos,
+                             int duracion);
