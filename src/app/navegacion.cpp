@@ -19,7 +19,13 @@ Navegacion::Navegacion()
     _vigilante->activa(avisos::activos());
     connect(_club, &PaginaClub::avisosCambiados, _vigilante, &Vigilante::activa);
     connect(_vigilante, &Vigilante::cambio, this, &Navegacion::cambioPartido);
+    connect(_vigilante, &Vigilante::revision, _notificador, &Notificador::reintenta);
+    connect(_vigilante, &Vigilante::recordatorio, _notificador, &Notificador::notifica);
     connect(_notificador, &Notificador::verPartido, this, &Navegacion::verPartido);
+    connect(_notificador, &Notificador::verAgenda, this, [this] {
+        _ventana.aparece();
+        abreAgenda();
+    });
     connect(_club, &PaginaClub::abreEquipo, this, &Navegacion::abreEquipo);
     connect(_club, &PaginaClub::abreAgenda, this, &Navegacion::abreAgenda);
     connect(_club, &PaginaClub::salir, this, [this](int codigo) {

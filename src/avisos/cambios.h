@@ -13,7 +13,8 @@
 // What changed in a club team's list of matches between two replies: the changes a supporter
 // is told of. Pure: the lists come decoded and cleaned as the team record keeps them.
 struct CambioPartido {
-    enum class Tipo { Resultado, Horario, Campo };
+    // Recordatorio: no change, the morning notice of a favourite's match day.
+    enum class Tipo { Resultado, Horario, Campo, Recordatorio };
     Tipo tipo = Tipo::Resultado;
     // The club team whose list it came in, and its name in the club's list ("Senior A").
     QString idEquipo;

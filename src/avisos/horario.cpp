@@ -15,6 +15,7 @@ std::optional<QDateTime> vencimiento(const PartidoVigilado &p, const QDateTime &
     // The request that showed the result came before it; one more after that, then no more.
     if (p.resultadoVisto.isValid() && ultima.isValid() && ultima > p.resultadoVisto)
         return std::nullopt;
+    // A kick-off moved earlier is watched from the new time.
     if (!ultima.isValid() || ultima < p.inicio)
         return p.inicio;
     return ultima.addMSecs(intervaloTras(p.inicio, ultima));
@@ -26,16 +27,31 @@ Plan planifica(const QList<PartidoVigilado> &partidos, const QStringList &favori
                const QHash<QString, QDateTime> &ultimaPeticion, const QDateTime &ahora,
                const QTimeZone &zona) {
     Plan plan;
-    const QDateTime local = ahora.toTimeZone(zona);
-    const QDate hoy = local.date();
+    const QDate hoy = ahora.toTimeZone(zona).date();
     const QDateTime medianoche = hoy.addDays(1).startOfDay(zona);
+    const QDateTime cierre(hoy, QTime(horaCierreTramoLargo, 0), zona);
+    const QDateTime recordatorio(hoy, QTime(horaRecordatorio, 0), zona);
+    // A result that does not come by the evening comes another day: no polling until midnight.
+    const auto permitida = [&](const PartidoVigilado &p, const QDateTime &momento) {
+        return momento < medianoche &&
+               (p.inicio.msecsTo(momento) < tramoCortoMs || momento <= cierre);
+    };
+    const auto mira = [&](const QDateTime &cuando) {
+        if (!plan.siguiente.isValid() || cuando < plan.siguiente)
+            plan.siguiente = cuando;
+    };
     for (const PartidoVigilado &p : partidos) {
         if (!p.inicio.isValid() || !favoritos.contains(p.idEquipo) ||
             p.inicio.toTimeZone(zona).date() != hoy)
             continue;
+        if (ahora >= recordatorio && ahora < p.inicio)
+            plan.recordar << p.idPartido;
+        else if (ahora < recordatorio && recordatorio < p.inicio)
+            mira(recordatorio);
+
         const QDateTime ultima = ultimaPeticion.value(p.idEquipo);
         const std::optional<QDateTime> vence = vencimiento(p, ultima);
-        if (!vence || *vence >= medianoche)
+        if (!vence || !permitida(p, std::max(*vence, ahora)))
             continue;
         QDateTime siguiente = *vence;
         if (*vence <= ahora) {
@@ -46,13 +62,18 @@ Plan planifica(const QList<PartidoVigilado> &partidos, const QStringList &favori
             if (ultimaVez)
                 continue;
             siguiente = ahora.addMSecs(intervaloTras(p.inicio, ahora));
-            if (siguiente >= medianoche)
+            if (!permitida(p, siguiente))
                 continue;
         }
-        if (!plan.siguiente.isValid() || siguiente < plan.siguiente)
-            plan.siguiente = siguiente;
+        mira(siguiente);
     }
     return plan;
+}
+
+bool saltoDeReloj(const QDateTime &anterior, const QDateTime &ahora, qint64 transcurridoMs) {
+    if (!anterior.isValid() || !ahora.isValid())
+        return false;
+    return std::abs(anterior.msecsTo(ahora) - transcurridoMs) >= saltoMinimoMs;
 }
 
 } // namespace horario

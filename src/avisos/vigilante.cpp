@@ -1,6 +1,5 @@
 #include "avisos/vigilante.h"
 
-#include "agenda/agenda.h"
 #include "club/club.h"
 #include "core/errores.h"
 #include "core/json.h"
@@ -18,6 +17,11 @@ namespace {
 // Never sooner than this, so that a clock that jumps is seen; never later, so that a favourite
 // starred meanwhile is watched.
 constexpr int revisionMaximaMs = 60 * 1000;
+constexpr qint64 msDia = qint64(24) * 60 * 60 * 1000;
+
+QString claveRecordatorio(const QString &idPartido) {
+    return u"recordatorio|" + idPartido;
+}
 
 // The cleaned list of a reply body; empty when it has not the shape of one.
 QJsonArray partidosDe(const Respuesta &r) {
@@ -30,6 +34,34 @@ QJsonArray partidosDe(const Respuesta &r) {
     } catch (const ErrorCarga &) {
     }
     return {};
+}
+
+// A stored reply, as a load receives it.
+std::optional<Respuesta> guardada(const QString &endpoint, const QString &peticion) {
+    const std::optional<almacen::Guardada> g = almacen::lee(direccionEndpoint(endpoint), peticion);
+    if (!g)
+        return std::nullopt;
+    Respuesta r;
+    r.estado = 200;
+    r.cabeceras.append({QByteArrayLiteral("Content-Type"), g->contentType});
+    r.cuerpo = g->cuerpo;
+    r.llegada = g->llegada;
+    return r;
+}
+
+// The pitch a match's preview names; empty when it names none.
+QString campoDe(const Respuesta &r) {
+    try {
+        return leePrevia(json::objetoEn(json::listaDatos(r.texto()), 0)).campo;
+    } catch (const ErrorCarga &) {
+    } catch (const json::FormaInvalida &) {
+    }
+    return {};
+}
+
+// The body of the request for a match's preview, as the agenda and the match page send it.
+QString peticionPrevia(const QString &idPartido) {
+    return u"param_id_partido= " + valorFormulario(idPartido);
 }
 
 QString idEquipoDe(const QString &peticion) {
@@ -61,20 +93,27 @@ void Vigilante::activa(bool activo) {
         _temporizador.stop();
 }
 
-void Vigilante::conoce() {
+void Vigilante::conoce(const QDateTime &ahora) {
+    const QDate hoy = hoyEn(ahora, zonaFederacion());
     for (const QString &id : std::as_const(velmor.favoritos)) {
         if (_conocidos.contains(id))
             continue;
         _conocidos.insert(id);
-        const std::optional<almacen::Guardada> g =
-            almacen::lee(direccionEndpoint(u"teamTrajectory"), peticionTrayectoria(id));
-        if (g) {
-            Respuesta r;
-            r.estado = 200;
-            r.cabeceras.append({QByteArrayLiteral("Content-Type"), g->contentType});
-            r.cuerpo = g->cuerpo;
-            anotaPartidos(id, partidosDe(r));
-        } else if (!_enCurso.contains(id)) {
+        const std::optional<Respuesta> r =
+            guardada(QStringLiteral("teamTrajectory"), peticionTrayectoria(id));
+        bool sinHoraHoy = false;
+        if (r) {
+            const QJsonArray partidos = partidosDe(*r);
+            anotaPartidos(id, partidos);
+            for (const FilaPartido &f : filasPartido(partidos, id))
+                sinHoraHoy = sinHoraHoy || (f.saque.dia() == hoy && !f.saque.tieneHora());
+        }
+        // A list older than a day, or one from before today that has today's kick-off still to be
+        // fixed, is asked for once that day.
+        const bool anticuada = !r || !r->llegada.isValid() || r->llegada.msecsTo(ahora) > msDia ||
+                               (sinHoraHoy && r->llegada < hoy.startOfDay(zonaFederacion()));
+        if (anticuada && _pedidaAnticuada.value(id) != hoy && !_enCurso.contains(id)) {
+            _pedidaAnticuada.insert(id, hoy);
             pregunta(id);
         }
     }
@@ -83,17 +122,69 @@ void Vigilante::conoce() {
 void Vigilante::revisa() {
     if (!_activo)
         return;
-    conoce();
+    Q_EMIT revision();
     const QDateTime ahora = reloj::ahora();
+    const QDate hoy = hoyEn(ahora, zonaFederacion());
+    // At start, at midnight and when the clock jumps (a wake from sleep): every favourite's
+    // stored list is read again for the day, whatever another instance stored meanwhile.
+    const bool salto =
+        _revisado.isValid() && horario::saltoDeReloj(_ultimaRevision, ahora, _revisado.elapsed());
+    if (hoy != _dia || salto) {
+        _dia = hoy;
+        _conocidos.clear();
+    }
+    _ultimaRevision = ahora;
+    _revisado.start();
+    conoce(ahora);
     const horario::Plan plan =
         horario::planifica(_partidos, velmor.favoritos, _ultimaPeticion, ahora, zonaFederacion());
     for (const QString &id : plan.pedir)
         if (!_enCurso.contains(id))
             pregunta(id);
+    for (const QString &id : plan.recordar)
+        if (!yaAvisado(claveRecordatorio(id)))
+            recuerda(id);
     qint64 espera = revisionMaximaMs;
     if (plan.siguiente.isValid())
         espera = std::clamp<qint64>(ahora.msecsTo(plan.siguiente), 1000, revisionMaximaMs);
     _temporizador.start(int(espera));
+}
+
+QCoro::Task<> Vigilante::recuerda(QString idPartido) {
+    const auto it = _delClub.constFind(idPartido);
+    if (it == _delClub.cend())
+        co_return;
+    const PartidoClub partido = *it;
+    const QString clave = claveRecordatorio(idPartido);
+    _avisados.insert(clave);
+    // The pitch is in the match's preview: the stored one, or asked for once.
+    QString campo;
+    if (const std::optional<Respuesta> r =
+            guardada(QStringLiteral("preview"), peticionPrevia(idPartido)))
+        campo = campoDe(*r);
+    if (campo.isEmpty()) {
+        const QPointer<Vigilante> yo(this);
+        try {
+            const Respuesta r = co_await postEndpoint(u"preview", peticionPrevia(idPartido));
+            if (r.estado == 200)
+                campo = campoDe(r);
+        } catch (const ErrorCarga &) {
+        }
+        if (!yo || !_activo)
+            co_return;
+    }
+    const FilaPartido &f = partido.fila;
+    CambioPartido c;
+    c.tipo = CambioPartido::Tipo::Recordatorio;
+    c.idEquipo = partido.idEquipo;
+    c.equipoClub = json::texto(velmor.equipo(partido.idEquipo), QLatin1String("nombre"));
+    c.fila = f;
+    c.clave = clave;
+    c.texto = u"Hoy: " + c.equipoClub + u" \u2013 " +
+              (f.local.propio ? f.visitante.nombre : f.local.nombre) + u", " + f.saque.textoHora();
+    if (!campo.isEmpty())
+        c.texto += u", " + campo;
+    Q_EMIT recordatorio(c);
 }
 
 QCoro::Task<> Vigilante::pregunta(QString idEquipo) {
@@ -118,21 +209,21 @@ void Vigilante::anotaPartidos(const QString &idEquipo, const QJsonArray &partido
             vistos.insert(p.idPartido, p.resultadoVisto);
     _partidos.removeIf([&](const horario::PartidoVigilado &p) { return p.idEquipo == idEquipo; });
 
-    // The federation's match day.
-    const QDate hoy = hoyEn(reloj::ahora(), zonaFederacion());
     for (const FilaPartido &f : filasPartido(partidos, idEquipo)) {
-        // Only today's matches are watched; the list is read again at every reply.
-        if (f.saque.dia() != hoy || !f.saque.tieneHora())
+        if (f.tieneId())
+            _delClub.insert(f.idPartido, {idEquipo, f});
+        // Every match with a kick-off: the plan keeps each day's; the list is read again at
+        // every reply and every new day.
+        if (!f.saque.tieneHora())
             continue;
         horario::PartidoVigilado p;
         p.idEquipo = idEquipo;
         p.idPartido = f.idPartido;
         p.inicio = f.saque.momento();
-        const bool jugado = f.jugado();
-        if (jugado)
+        if (f.jugado())
             p.resultadoVisto = vistos.value(f.idPartido);
         // Seen by a request of ours: as of when it was sent, so that the next one is the last.
-        if (jugado && !p.resultadoVisto.isValid())
+        if (f.jugado() && !p.resultadoVisto.isValid())
             p.resultadoVisto =
                 _enCurso.contains(idEquipo) ? _ultimaPeticion.value(idEquipo) : reloj::ahora();
         _partidos << p;
@@ -157,11 +248,13 @@ void Vigilante::llegada(const QString &direccion, const QString &peticion,
     if (equipo.isEmpty())
         return;
     const QJsonArray nuevos = partidosDe(nueva);
-    for (const FilaPartido &f : filasPartido(nuevos, idEquipo))
-        if (f.tieneId())
-            _delClub.insert(f.idPartido, {idEquipo, f});
-    if (velmor.favoritos.contains(idEquipo))
+    if (velmor.favoritos.contains(idEquipo)) {
         anotaPartidos(idEquipo, nuevos);
+    } else {
+        for (const FilaPartido &f : filasPartido(nuevos, idEquipo))
+            if (f.tieneId())
+                _delClub.insert(f.idPartido, {idEquipo, f});
+    }
     if (anterior.estado != 200 || anterior.cuerpo == nueva.cuerpo)
         return;
     const QList<CambioPartido> cambios = cambiosPartidos(
@@ -173,10 +266,9 @@ void Vigilante::llegada(const QString &direccion, const QString &peticion,
 
 void Vigilante::avisa(const CambioPartido &c) {
     const bool avisar = _activo && velmor.favoritos.contains(c.idEquipo) && !yaAvisado(c.clave);
-    if (avisar) {
+    // The store keeps it once the desktop has shown it; this run never asks twice.
+    if (avisar)
         _avisados.insert(c.clave);
-        almacen::anotaAviso(c.clave, reloj::ahora());
-    }
     Q_EMIT cambio(c, avisar);
 }
 
@@ -189,17 +281,9 @@ void Vigilante::llegadaPrevia(const QString &peticion, const Respuesta &anterior
     const auto partido = _delClub.constFind(id);
     if (partido == _delClub.cend())
         return;
-    const auto campo = [](const Respuesta &r) {
-        try {
-            return leePrevia(json::objetoEn(json::listaDatos(r.texto()), 0)).campo;
-        } catch (const ErrorCarga &) {
-        } catch (const json::FormaInvalida &) {
-        }
-        return QString();
-    };
     const QJsonObject equipo = velmor.equipo(partido->idEquipo);
     if (const std::optional<CambioPartido> c = cambioCampo(
-            campo(anterior), campo(nueva), partido->fila, partido->idEquipo,
+            campoDe(anterior), campoDe(nueva), partido->fila, partido->idEquipo,
             json::texto(equipo, QLatin1String("nombre")), reloj::ahora(), zonaFederacion()))
         avisa(*c);
 }

@@ -4,6 +4,7 @@
 #include "avisos/horario.h"
 #include "service/peticion.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -12,8 +13,9 @@
 #include <QCoroTask>
 
 // The match day: asks for the lists of the favourite teams that play today as `horario` says,
-// and turns every new reply to such a list, whichever load asked for it, into the changes it
-// brings. The clock and the zone are `reloj`'s; the favourites `velmor`'s.
+// reminds of their matches in the morning, and turns every new reply to such a list, whichever
+// load asked for it, into the changes it brings. The clock is `reloj`'s, the days and kick-offs
+// Madrid's; the favourites `velmor`'s.
 class Vigilante final : public QObject {
     Q_OBJECT
 public:
@@ -24,9 +26,10 @@ public:
     void activa(bool activo);
     bool activo() const { return _activo; }
 
-    // Sends the requests that are due now and sets the timer for the next ones. A favourite seen
-    // for the first time is read from its stored list, or asked for once when there is none, to
-    // learn its matches.
+    // Sends the requests and reminders that are due now and sets the timer for the next look.
+    // At the first look of a day, and after a jump of the clock, every favourite's stored list is
+    // read again; one with no list, a list older than a day, or a list from before today with
+    // today's kick-off not fixed, is asked for once that day.
     void revisa();
 
     // What the watcher knows of the matches to watch (for tests and the timer).
@@ -36,6 +39,12 @@ Q_SIGNALS:
     // A change of any club team's match. `avisar`: a favourite's, the switch on, and told for
     // the first time: the notice to send.
     void cambio(const CambioPartido &cambio, bool avisar);
+    // A check began: the notices whose call failed are tried again.
+    void revision();
+    // The morning reminder of a favourite's match of today: "Hoy: Burnaleda CF Juvenil A – CD
+    // Guadalmena, 17:00, Campo Municipal de Guadalmena". Once per match in a run; the store keeps
+    // it once shown.
+    void recordatorio(const CambioPartido &aviso);
     // A request of the watcher's own ended (for tests and the desktop check).
     void preguntado(const QString &idEquipo);
 
@@ -47,7 +56,8 @@ private:
     void llegadaPrevia(const QString &peticion, const Respuesta &anterior, const Respuesta &nueva);
     void avisa(const CambioPartido &c);
     bool yaAvisado(const QString &clave);
-    void conoce();
+    void conoce(const QDateTime &ahora);
+    QCoro::Task<> recuerda(QString idPartido);
 
     QTimer _temporizador;
     bool _activo = true;
@@ -55,7 +65,14 @@ private:
     QHash<QString, QDateTime> _ultimaPeticion;
     QSet<QString> _enCurso;
     QSet<QString> _avisados;
+    // The favourites whose stored list was read for the day `_dia`.
     QSet<QString> _conocidos;
+    QDate _dia;
+    // When each favourite's list was last asked for for being old: once a day.
+    QHash<QString, QDate> _pedidaAnticuada;
+    // The last check, by the clock and by a clock that never jumps.
+    QDateTime _ultimaRevision;
+    QElapsedTimer _revisado;
     // The club teams' matches by identifier, from their latest lists: what a preview is of.
     struct PartidoClub {
         QString idEquipo;

@@ -294,11 +294,28 @@ bool avisado(const QString &clave) {
         false);
 }
 
-void anotaAviso(const QString &clave, const QDateTime &momento) {
+std::optional<AvisoDado> avisoDado(const QString &grupo) {
+    if (ruta().isEmpty() || grupo.isEmpty())
+        return std::nullopt;
+    // Read on the store's thread, after the notices asked before it are written.
+    std::optional<AvisoDado> dado;
+    hiloAlmacen().ejecuta([&] {
+        QSqlError error;
+        if (abreAlmacen())
+            dado = buscaAvisoDado(conexionAlmacen(), grupo, error);
+        if (error.isValid())
+            trataErrorAlmacen(error);
+    });
+    return dado;
+}
+
+void anotaAviso(const QString &clave, const QDateTime &momento, const QString &grupo,
+                const AvisoDado &dado) {
     if (ruta().isEmpty())
         return;
     const qint64 ms = momento.toMSecsSinceEpoch();
-    hiloAlmacen().encola({std::nullopt, [clave, ms] { escribeAviso(clave, ms); }});
+    hiloAlmacen().encola(
+        {std::nullopt, [clave, ms, grupo, dado] { escribeAviso(clave, ms, grupo, dado); }});
 }
 
 void esperaEscrituras() {

@@ -42,8 +42,19 @@ void guarda(const QString &direccion, const QString &cuerpo, const Guardada &res
 // never told again while the file lasts. Kept in the same file as the replies it was drawn from,
 // so that clearing the store forgets both together.
 bool avisado(const QString &clave);
-// Returns at once; written on the store's thread, in order with the replies.
-void anotaAviso(const QString &clave, const QDateTime &momento);
+// The desktop's notice that told a notice: the notification server (its unique name on the
+// bus) and the id it gave.
+struct AvisoDado {
+    QString servidor;
+    uint id = 0;
+};
+// Returns at once; written on the store's thread, in order with the replies. `grupo` names
+// the notices that replace one another ("resultado|<match>"), `dado` the notice that told it.
+void anotaAviso(const QString &clave, const QDateTime &momento, const QString &grupo = {},
+                const AvisoDado &dado = {});
+// The desktop's notice that told the latest notice of `grupo`, when one was given with an id.
+// Waits for the writes asked before it.
+std::optional<AvisoDado> avisoDado(const QString &grupo);
 
 // Returns once every write asked before it is on disk.
 void esperaEscrituras();

@@ -15,7 +15,7 @@ namespace almacen {
 namespace {
 
 // Raised when the layout changes; a file with a higher one was written by a newer version.
-constexpr int versionEsquema = 2;
+constexpr int versionEsquema = 3;
 // Notices older than this leave the file.
 constexpr qint64 vidaAvisoMs = qint64(60) * 24 * 60 * 60 * 1000;
 // What a row costs beyond its texts: the row's header, the index entries, page slack.
@@ -111,6 +111,22 @@ bool ejecutaEsperando(QSqlQuery &q, const QString &orden) {
     }
 }
 
+// A file of version 2 kept its notices without the desktop's notice that told them.
+bool anadeColumnasAvisos(QSqlQuery &q) {
+    if (!q.exec(QStringLiteral("PRAGMA table_info(avisos)")))
+        return false;
+    bool tiene = false;
+    while (q.next())
+        tiene = tiene || q.value(1).toString() == u"grupo";
+    q.finish();
+    return tiene || (q.exec(QStringLiteral(
+                         "ALTER TABLE avisos ADD COLUMN grupo TEXT NOT NULL DEFAULT ''")) &&
+                     q.exec(QStringLiteral(
+                         "ALTER TABLE avisos ADD COLUMN servidor TEXT NOT NULL DEFAULT ''")) &&
+                     q.exec(QStringLiteral(
+                         "ALTER TABLE avisos ADD COLUMN notificacion INTEGER NOT NULL DEFAULT 0")));
+}
+
 AperturaAlmacen creaEsquema(QSqlDatabase &db) {
     QSqlQuery q(db);
     // IMMEDIATE: two instances opening a new file at once take turns instead of failing.
@@ -125,7 +141,10 @@ AperturaAlmacen creaEsquema(QSqlDatabase &db) {
         q.exec(QStringLiteral(
             "CREATE INDEX IF NOT EXISTS respuestas_llegada ON respuestas(llegada)")) &&
         q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS avisos("
-                              "clave TEXT PRIMARY KEY, momento INTEGER NOT NULL)")) &&
+                              "clave TEXT PRIMARY KEY, momento INTEGER NOT NULL, "
+                              "grupo TEXT NOT NULL DEFAULT '', servidor TEXT NOT NULL DEFAULT '', "
+                              "notificacion INTEGER NOT NULL DEFAULT 0)")) &&
+        anadeColumnasAvisos(q) &&
         q.exec(QStringLiteral("PRAGMA user_version = %1").arg(versionEsquema)) &&
         q.exec(QStringLiteral("COMMIT"));
     if (hecho)
@@ -339,14 +358,19 @@ std::optional<Guardada> buscaEnBase(const QSqlDatabase &db, const QString &direc
     return g;
 }
 
-void escribeAviso(const QString &clave, qint64 momento) {
+void escribeAviso(const QString &clave, qint64 momento, const QString &grupo,
+                  const AvisoDado &dado) {
     if (!abreAlmacen())
         return;
     QSqlDatabase db = conexionAlmacen();
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT OR REPLACE INTO avisos(clave, momento) VALUES(?, ?)"));
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO avisos(clave, momento, grupo, servidor, "
+                             "notificacion) VALUES(?, ?, ?, ?, ?)"));
     q.bindValue(0, textoClave(clave));
     q.bindValue(1, momento);
+    q.bindValue(2, textoClave(grupo));
+    q.bindValue(3, textoClave(dado.servidor));
+    q.bindValue(4, qint64(dado.id));
     if (!q.exec()) {
         trataErrorAlmacen(q.lastError());
         return;
@@ -367,6 +391,21 @@ bool buscaAviso(const QSqlDatabase &db, const QString &clave, QSqlError &error) 
         return false;
     }
     return q.next();
+}
+
+std::optional<AvisoDado> buscaAvisoDado(const QSqlDatabase &db, const QString &grupo,
+                                        QSqlError &error) {
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT servidor, notificacion FROM avisos WHERE grupo = ? AND "
+                             "notificacion != 0 ORDER BY momento DESC, rowid DESC LIMIT 1"));
+    q.bindValue(0, textoClave(grupo));
+    if (!q.exec()) {
+        error = q.lastError();
+        return std::nullopt;
+    }
+    if (!q.next())
+        return std::nullopt;
+    return AvisoDado{q.value(0).toString(), uint(q.value(1).toLongLong())};
 }
 
 } // namespace almacen

@@ -52,7 +52,11 @@ QString textoClave(const QString &texto);
 void escribeEnDisco(const QList<EscrituraAlmacen> &lote);
 std::optional<Guardada> buscaEnBase(const QSqlDatabase &db, const QString &direccion,
                                     const QString &peticion, QSqlError &error);
-void escribeAviso(const QString &clave, qint64 momento);
+void escribeAviso(const QString &clave, qint64 momento, const QString &grupo,
+                  const AvisoDado &dado);
 bool buscaAviso(const QSqlDatabase &db, const QString &clave, QSqlError &error);
+// The desktop's notice that told the newest notice of `grupo`, if one did.
+std::optional<AvisoDado> buscaAvisoDado(const QSqlDatabase &db, const QString &grupo,
+                                        QSqlError &error);
 
 } // namespace almacen

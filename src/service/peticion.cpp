@@ -119,6 +119,8 @@ QCoro::Task<Respuesta> postRed(QString direccion, QString cuerpo) {
 
 void EdadDatos::anota(const Respuesta &respuesta) {
     QDateTime &masAntigua = respuesta.guardada ? guardada : red;
+    if (respuesta.guardada && respuesta.servicioCaido)
+        servicioCaido = true;
     if (respuesta.llegada.isValid() && (!masAntigua.isValid() || respuesta.llegada < masAntigua))
         masAntigua = respuesta.llegada;
 }
@@ -212,8 +214,11 @@ QCoro::Task<Respuesta> postServer(QString direccion, QString cuerpo, Pedido pedi
         co_return *recibida;
     }
     if (!recibida || esFalloServidor(recibida->estado))
-        if (const std::optional<almacen::Guardada> guardada = almacen::lee(direccion, cuerpo))
-            co_return respuestaGuardada(*guardada);
+        if (const std::optional<almacen::Guardada> guardada = almacen::lee(direccion, cuerpo)) {
+            Respuesta r = respuestaGuardada(*guardada);
+            r.servicioCaido = recibida.has_value();
+            co_return r;
+        }
     if (fallo)
         std::rethrow_exception(fallo);
     co_return *recibida;

@@ -17,6 +17,9 @@ struct Respuesta {
     // request, handed over in place of a failure.
     QDateTime llegada;
     bool guardada = false;
+    // With `guardada`: the service answered with a failure of its own (5xx), rather than not at
+    // all.
+    bool servicioCaido = false;
 
     // Header value by name, compared without regard to case; empty when absent.
     QByteArray cabecera(QByteArrayView nombre) const;
@@ -30,6 +33,8 @@ struct EdadDatos {
     // (invalid when none did).
     QDateTime red;
     QDateTime guardada;
+    // Whether a stored reply stood in for a 5xx of the service, rather than for no answer.
+    bool servicioCaido = false;
 
     void anota(const Respuesta &respuesta);
 };

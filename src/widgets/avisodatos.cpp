@@ -20,17 +20,22 @@ const QString estiloNota =
 
 } // namespace
 
-QString textoEdadDatos(const EdadDatos &edad, const QTimeZone &zona) {
+QString textoEdadDatos(const EdadDatos &edad, const QDateTime &ahora, const QTimeZone &zona) {
     if (edad.guardada.isValid()) {
         const QDateTime cuando = edad.guardada.toTimeZone(zona);
-        return QStringLiteral("Sin conexión · datos del ") +
-               cuando.toString(QStringLiteral("dd/MM")) + QStringLiteral(" a las ") +
-               cuando.toString(QStringLiteral("HH:mm"));
+        return (edad.servicioCaido ? QStringLiteral("El servicio de la federación no responde")
+                                   : QStringLiteral("Sin conexión")) +
+               QStringLiteral(" · datos del ") + cuando.toString(QStringLiteral("dd/MM")) +
+               QStringLiteral(" a las ") + cuando.toString(QStringLiteral("HH:mm"));
     }
-    if (edad.red.isValid())
-        return QStringLiteral("Actualizado a las ") +
-               edad.red.toTimeZone(zona).toString(QStringLiteral("HH:mm"));
-    return {};
+    if (!edad.red.isValid())
+        return {};
+    const QDateTime cuando = edad.red.toTimeZone(zona);
+    const QString hora = cuando.toString(QStringLiteral("HH:mm"));
+    if (ahora.isValid() && cuando.date() != ahora.toTimeZone(zona).date())
+        return QStringLiteral("Actualizado el ") + cuando.toString(QStringLiteral("dd/MM")) +
+               QStringLiteral(" a las ") + hora;
+    return QStringLiteral("Actualizado a las ") + hora;
 }
 
 AvisoDatos::AvisoDatos(QWidget *parent) : QLabel(parent) {
@@ -42,7 +47,7 @@ AvisoDatos::AvisoDatos(QWidget *parent) : QLabel(parent) {
 }
 
 void AvisoDatos::muestra(const EdadDatos &edad) {
-    const QString texto = textoEdadDatos(edad, reloj::zona());
+    const QString texto = textoEdadDatos(edad, reloj::ahora(), reloj::zona());
     const bool sinConexion = edad.guardada.isValid();
     const bool nuevoBanner = sinConexion && (!_sinConexion || texto != text());
     _sinConexion = sinConexion;

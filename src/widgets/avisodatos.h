@@ -7,10 +7,12 @@
 
 class QTimer;
 
-// The age of a page's data: "Actualizado a las 18:42", or, once any reply came from the store,
-// a banner "Sin conexión · datos del 14/12 a las 18:42". `edad`'s times read in `zona`; empty
-// when the data has no time (nothing loaded).
-QString textoEdadDatos(const EdadDatos &edad, const QTimeZone &zona);
+// The age of a page's data: "Actualizado a las 18:42" ("Actualizado el 14/12 a las 18:42" when
+// that was not the day of `ahora`), or, once any reply came from the store, a banner that says
+// why: "Sin conexión · datos del 14/12 a las 18:42" when the service did not answer, "El servicio
+// de la federación no responde · datos del …" when it answered with a failure of its own.
+// Times read in `zona`; empty when the data has no time (nothing loaded).
+QString textoEdadDatos(const EdadDatos &edad, const QDateTime &ahora, const QTimeZone &zona);
 
 // The line under a page's title bar that says how old its data is; hidden while it knows no
 // time. Its accessible name is its text, so that a screen reader finds the banner.

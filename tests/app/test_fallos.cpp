@@ -593,7 +593,10 @@ void TestFallos::everyRequestFailingAfterAStoredReply_showsTheStoredData() {
         return;
     }
     QCOMPARE(visto, sinFallo);
-    QCOMPARE(_aviso, u"Sin conexión · datos del 14/12 a las 18:42"_qs);
+    // The banner says why: the service failed at its end, or did not answer.
+    QCOMPARE(_aviso, (_fallo == Fallo::Estado500 ? u"El servicio de la federación no responde"_qs
+                                                 : u"Sin conexión"_qs) +
+                         u" · datos del 14/12 a las 18:42"_qs);
     const bool llego = _vistas.value(QLatin1String(_peticion->endpoint)) >= _peticion->vez;
     QCOMPARE(llego, _fallo != Fallo::Rechazada);
 }

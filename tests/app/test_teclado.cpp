@@ -123,21 +123,20 @@ void TestTeclado::journey_keysOnly_everyPageNamed() {
     QTest::keyClick(equipo, Qt::Key_Return);
     QCOMPARE(ventana.paginas(), 2);
 
-    // The team page: its named tabs (a club team has "Plantilla" too), walked with Ctrl+Tab.
+    // The team page of a club team: five named tabs, walked with Ctrl+Tab.
     QWidget *paginaEquipo = ventana.paginaActual();
     QTabWidget *pestanas = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT(
         (pestanas = paginaEquipo->findChild<QTabWidget *>()) && pestanas->isVisible(), 15000);
     QTRY_VERIFY(QApplication::focusWidget() &&
                 paginaEquipo->isAncestorOf(QApplication::focusWidget()));
-    const int n = pestanas->count();
-    QVERIFY(n >= 4);
-    for (int i = 1; i <= n; ++i) {
+    QCOMPARE(pestanas->count(), 5);
+    for (int i = 1; i <= 5; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(pestanas->currentIndex(), i % n);
+        QCOMPARE(pestanas->currentIndex(), i % 5);
         vistos = arbol(&ventana);
         QVERIFY2(sinNombre(vistos).isEmpty(),
-                 qPrintable(pestanas->tabText(i % n) + u": "_qs + sinNombre(vistos).join(u',')));
+                 qPrintable(pestanas->tabText(i % 5) + u": "_qs + sinNombre(vistos).join(u',')));
     }
     const QStringList enEquipo = nombres(arbol(&ventana));
     for (const char *pestana : {"Equipo", "Partidos", "Jornada", "Clasificación"})

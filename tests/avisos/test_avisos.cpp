@@ -10,6 +10,7 @@
 #include "match/paginapartido.h"
 #include "service/almacen.h"
 #include "service/peticion.h"
+#include "servidoravisos.h"
 #include "servidorprueba.h"
 #include "team/equipo.h"
 
@@ -18,7 +19,6 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -26,34 +26,6 @@
 #include <QUrlQuery>
 
 #include <memory>
-
-// The notification service of the desktop, as far as the app uses it: records every Notify.
-class ServidorNotificaciones final : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    struct Llamada {
-        QString aplicacion;
-        QString icono;
-        QString resumen;
-        QStringList acciones;
-        QVariantMap pistas;
-    };
-    QList<Llamada> llamadas;
-
-public Q_SLOTS:
-    uint Notify(const QString &aplicacion, uint, const QString &icono, const QString &resumen,
-                const QString &, const QStringList &acciones, const QVariantMap &pistas, int) {
-        llamadas << Llamada{aplicacion, icono, resumen, acciones, pistas};
-        return uint(100 + llamadas.size());
-    }
-    QStringList GetCapabilities() { return {u"actions"_qs, u"body"_qs}; }
-    void CloseNotification(uint) {}
-
-Q_SIGNALS:
-    void ActionInvoked(uint id, const QString &accion);
-    void NotificationClosed(uint id, uint razon);
-};
 
 namespace {
 
@@ -86,8 +58,7 @@ QJsonObject partido(const QString &id, const QString &fecha, const QString &prop
 class TestAvisos final : public QObject {
     Q_OBJECT
 
-    QProcess _bus;
-    QString _direccionBus;
+    BusPrivado _bus;
     ServidorNotificaciones _notificaciones;
     std::unique_ptr<QTemporaryDir> _dir;
     std::unique_ptr<ServidorPrueba> _servidor;
@@ -129,6 +100,8 @@ class TestAvisos final : public QObject {
                     if (avisar)
                         notificador.notifica(c);
                 });
+        connect(&vigilante, &Vigilante::recordatorio, &notificador, &Notificador::notifica);
+        connect(&vigilante, &Vigilante::revision, &notificador, &Notificador::reintenta);
     }
 
     // Match 7 ends between two loads of its list, and the user takes "Ver partido" on the
@@ -142,7 +115,7 @@ class TestAvisos final : public QObject {
         // The reply to Notify must reach the app before the action does.
         QTest::qWait(100);
         QVERIFY(!qobject_cast<PaginaPartido *>(navegacion.ventana().paginaActual()));
-        Q_EMIT _notificaciones.ActionInvoked(101, u"default"_qs);
+        Q_EMIT _notificaciones.ActionInvoked(_notificaciones.llamadas.first().id, u"default"_qs);
         QVERIFY(esperaHasta(
             [&] { return qobject_cast<PaginaPartido *>(navegacion.ventana().paginaActual()); }));
     }
@@ -159,16 +132,12 @@ private Q_SLOTS:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(madrid.isValid());
-        // A session bus of the test's own: the desktop's is never touched.
-        _bus.start(u"dbus-daemon"_qs, {u"--session"_qs, u"--print-address=1"_qs, u"--nofork"_qs});
-        QVERIFY2(_bus.waitForStarted(5000), "dbus-daemon (package dbus) is needed");
-        QVERIFY(esperaHasta([this] { return _bus.canReadLine(); }, 5000));
-        _direccionBus = QString::fromUtf8(_bus.readLine()).trimmed();
-        QVERIFY(!_direccionBus.isEmpty());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", _direccionBus.toUtf8());
+        QVERIFY2(_bus.arranca({}), "dbus-daemon (package dbus) is needed");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", _bus.direccion().toUtf8());
         QVERIFY(QDBusConnection::sessionBus().isConnected());
 
-        QDBusConnection servidor = QDBusConnection::connectToBus(_direccionBus, conexionServidor);
+        QDBusConnection servidor =
+            QDBusConnection::connectToBus(_bus.direccion(), conexionServidor);
         QVERIFY(servidor.isConnected());
         QVERIFY(servidor.registerObject(u"/org/freedesktop/Notifications"_qs, &_notificaciones,
                                         QDBusConnection::ExportAllSlots |
@@ -179,8 +148,7 @@ private Q_SLOTS:
 
     void cleanupTestCase() {
         QDBusConnection::disconnectFromBus(conexionServidor);
-        _bus.terminate();
-        _bus.waitForFinished(5000);
+        _bus.para();
         almacen::fijaRuta({});
         reloj::fija({});
     }
@@ -235,7 +203,8 @@ private Q_SLOTS:
         ponLista(u"10"_qs, listaPendiente());
         vigilante.revisa();
         QVERIFY(esperaHasta([&] { return preguntas.size() == 1; }));
-        QCOMPARE(vigilante.partidos().size(), 1);
+        // Today's and Sunday's.
+        QCOMPARE(vigilante.partidos().size(), 2);
 
         // Four minutes on: not yet.
         reloj::fija(a(18, 4), madrid);
@@ -273,11 +242,14 @@ private Q_SLOTS:
         {
             Vigilante vigilante;
             Notificador notificador;
+            QSignalSpy enviadas(&notificador, &Notificador::enviada);
             avisaCambios(vigilante, notificador);
             cargaLista(u"10"_qs);
             ponLista(u"10"_qs, listaJugada());
             cargaLista(u"10"_qs);
-            QVERIFY(esperaHasta([&] { return _notificaciones.llamadas.size() == 1; }));
+            // Kept once the service has shown it.
+            QVERIFY(esperaHasta([&] { return enviadas.size() == 1; }));
+            QCOMPARE(_notificaciones.llamadas.size(), 1);
         }
         const QString direccion = direccionEndpoint(u"teamTrajectory");
         const std::optional<almacen::Guardada> jugada =
@@ -381,16 +353,6 @@ private Q_SLOTS:
         QCOMPARE(enviadas.first().first().toBool(), false);
         QVERIFY(reloj.elapsed() < 2000);
         QVERIFY(_notificaciones.llamadas.isEmpty());
-    }
-
-    void sinBus_nadaFalla() {
-        Notificador notificador(QDBusConnection(u"ninguna"_qs));
-        QSignalSpy enviadas(&notificador, &Notificador::enviada);
-        CambioPartido c;
-        c.texto = u"Resultado"_qs;
-        notificador.notifica(c);
-        QCOMPARE(enviadas.size(), 1);
-        QCOMPARE(enviadas.first().first().toBool(), false);
     }
 
     // The app: "Ver partido" on the notice brings the window up with the match's page.
@@ -503,6 +465,165 @@ private Q_SLOTS:
         QVERIFY(esperaHasta([&] { return previas() == 2; }));
         QCOMPARE(navegacion.ventana().paginaActual(), pagina);
         QCOMPARE(tuEquipo->partido.value(u"resultado_local"_qs).toString(), u"3"_qs);
+    }
+
+    // Opened on Thursday and still open on Sunday: Sunday's list, stored on Thursday, is asked
+    // for once in the morning; it moved the kick-off from 12:00 to 10:00, which is watched. The
+    // machine's zone changes none of it (the clock here runs in it).
+    void segundoDia_seVigilaDesdeSuHora() {
+        const auto domingo = [](int h, int min) {
+            return QDateTime(QDate(2026, 12, 20), QTime(h, min), madrid);
+        };
+        ponLista(u"10"_qs, listaPendiente());
+        reloj::fija(a(16, 0));
+        cargaLista(u"10"_qs);
+        Vigilante vigilante;
+        Notificador notificador;
+        avisaCambios(vigilante, notificador);
+        QSignalSpy preguntas(&vigilante, &Vigilante::preguntado);
+        vigilante.revisa();
+        QCOMPARE(vigilante.partidos().size(), 2);
+        QCOMPARE(vigilante.partidos().at(1).inicio.toMSecsSinceEpoch(),
+                 domingo(12, 0).toMSecsSinceEpoch());
+        QTest::qWait(50);
+        QCOMPARE(peticionesDe(u"10"_qs), 1);
+
+        ponLista(u"10"_qs, {partido(u"7"_qs, u"2026-12-17 17:00:00"_qs, u"10"_qs, u"2"_qs, u"1"_qs),
+                            partido(u"8"_qs, u"2026-12-20 10:00:00"_qs, u"10"_qs)});
+        reloj::fija(domingo(8, 0));
+        vigilante.revisa();
+        QVERIFY(esperaHasta([&] { return preguntas.size() == 1; }));
+        QCOMPARE(peticionesDe(u"10"_qs), 2);
+        QCOMPARE(vigilante.partidos().at(1).inicio.toMSecsSinceEpoch(),
+                 domingo(10, 0).toMSecsSinceEpoch());
+        reloj::fija(domingo(8, 30));
+        vigilante.revisa();
+        QTest::qWait(50);
+        QCOMPARE(peticionesDe(u"10"_qs), 2);
+
+        reloj::fija(domingo(10, 0));
+        vigilante.revisa();
+        QVERIFY(esperaHasta([&] { return preguntas.size() == 2; }));
+        QCOMPARE(peticionesDe(u"10"_qs), 3);
+    }
+
+    // Stored on Wednesday night with Thursday's kick-off still to be fixed: asked for once on
+    // Thursday morning, and watched from the kick-off that reply fixes.
+    void horaPorDeterminar_sePideUnaVezYSeVigila() {
+        ponLista(u"10"_qs, {partido(u"7"_qs, u"2026-12-17 00:00:00"_qs, u"10"_qs)});
+        reloj::fija(QDateTime(QDate(2026, 12, 16), QTime(22, 0), madrid));
+        cargaLista(u"10"_qs);
+        ponLista(u"10"_qs, listaPendiente());
+        Vigilante vigilante;
+        Notificador notificador;
+        avisaCambios(vigilante, notificador);
+        QSignalSpy preguntas(&vigilante, &Vigilante::preguntado);
+        reloj::fija(a(10, 0));
+        vigilante.revisa();
+        QVERIFY(esperaHasta([&] { return preguntas.size() == 1; }));
+        QCOMPARE(peticionesDe(u"10"_qs), 2);
+        QCOMPARE(vigilante.partidos().first().inicio.toMSecsSinceEpoch(),
+                 a(17, 0).toMSecsSinceEpoch());
+        reloj::fija(a(10, 30));
+        vigilante.revisa();
+        QTest::qWait(50);
+        QCOMPARE(peticionesDe(u"10"_qs), 2);
+        reloj::fija(a(17, 0));
+        vigilante.revisa();
+        QVERIFY(esperaHasta([&] { return preguntas.size() == 2; }));
+    }
+
+    // Asleep from 10:00 to 16:00 while another instance stored the kick-off moved from 17:00 to
+    // 15:00: on waking, the stored list is read again and the match asked for at once.
+    void despertar_releeLaListaGuardada() {
+        ponLista(u"10"_qs, listaPendiente());
+        reloj::fija(a(10, 0));
+        cargaLista(u"10"_qs);
+        Vigilante vigilante;
+        Notificador notificador;
+        avisaCambios(vigilante, notificador);
+        QSignalSpy preguntas(&vigilante, &Vigilante::preguntado);
+        vigilante.revisa();
+        QCOMPARE(vigilante.partidos().first().inicio.toMSecsSinceEpoch(),
+                 a(17, 0).toMSecsSinceEpoch());
+
+        const QString direccion = direccionEndpoint(u"teamTrajectory");
+        std::optional<almacen::Guardada> g = almacen::lee(direccion, peticionTrayectoria(u"10"_qs));
+        QVERIFY(g);
+        g->cuerpo.replace("2026-12-17 17:00:00", "2026-12-17 15:00:00");
+        g->llegada = a(14, 0);
+        almacen::guarda(direccion, peticionTrayectoria(u"10"_qs), *g);
+        almacen::esperaEscrituras();
+
+        reloj::fija(a(16, 0));
+        vigilante.revisa();
+        QVERIFY(esperaHasta([&] { return preguntas.size() == 1; }));
+        QCOMPARE(peticionesDe(u"10"_qs), 2);
+    }
+
+    // 9:00 on the match day: "Hoy: ..." once, in this run and the next.
+    void recordatorio_unaVezPorPartido() {
+        _campos.insert(u"7"_qs, u"Campo Municipal de Guadalmena"_qs);
+        ponLista(u"10"_qs, listaPendiente());
+        reloj::fija(a(8, 0));
+        cargaLista(u"10"_qs);
+        {
+            Vigilante vigilante;
+            Notificador notificador;
+            QSignalSpy enviadas(&notificador, &Notificador::enviada);
+            avisaCambios(vigilante, notificador);
+            vigilante.revisa();
+            QTest::qWait(400);
+            QCOMPARE(_notificaciones.llamadas.size(), 0);
+
+            reloj::fija(a(9, 0));
+            vigilante.revisa();
+            QVERIFY(esperaHasta([&] { return enviadas.size() == 1; }));
+            const ServidorNotificaciones::Llamada &l = _notificaciones.llamadas.first();
+            QCOMPARE(l.resumen,
+                     u"Hoy: Senior A \u2013 Rival 12, 17:00, Campo Municipal de Guadalmena"_qs);
+            QCOMPARE(l.pistas.value(u"category"_qs).toString(), u"x-burnaleda.recordatorio"_qs);
+            reloj::fija(a(9, 1));
+            vigilante.revisa();
+            QTest::qWait(400);
+            QCOMPARE(_notificaciones.llamadas.size(), 1);
+        }
+        almacen::esperaEscrituras();
+        Vigilante vigilante;
+        Notificador notificador;
+        avisaCambios(vigilante, notificador);
+        reloj::fija(a(12, 0));
+        vigilante.revisa();
+        QTest::qWait(400);
+        QCOMPARE(_notificaciones.llamadas.size(), 1);
+    }
+
+    // Back after days away: one load brings four results of a favourite, told in one notice
+    // whose action brings the window up with the agenda.
+    void variosResultados_unAvisoQueAbreLaAgenda() {
+        Navegacion navegacion;
+        QList<QJsonObject> pendientes;
+        QList<QJsonObject> jugados;
+        for (int i = 1; i <= 4; ++i) {
+            const QString id = QString::number(20 + i);
+            const QString fecha = u"2026-12-%1 12:00:00"_qs.arg(6 + i, 2, 10, QChar(u'0'));
+            pendientes << partido(id, fecha, u"10"_qs);
+            jugados << partido(id, fecha, u"10"_qs, QString::number(i), u"0"_qs);
+        }
+        ponLista(u"10"_qs, pendientes);
+        cargaLista(u"10"_qs);
+        ponLista(u"10"_qs, jugados);
+        cargaLista(u"10"_qs);
+        QVERIFY(esperaHasta([&] { return _notificaciones.llamadas.size() == 1; }));
+        QTest::qWait(100);
+        QCOMPARE(_notificaciones.llamadas.size(), 1);
+        QCOMPARE(_notificaciones.llamadas.first().resumen,
+                 u"4 resultados nuevos de tus favoritos"_qs);
+        QVERIFY(!qobject_cast<PaginaAgenda *>(navegacion.ventana().paginaActual()));
+        Q_EMIT _notificaciones.ActionInvoked(_notificaciones.llamadas.first().id, u"default"_qs);
+        QVERIFY(esperaHasta(
+            [&] { return qobject_cast<PaginaAgenda *>(navegacion.ventana().paginaActual()); }));
+        QVERIFY(navegacion.ventana().isVisible());
     }
 
     // An action on a notice of another app, or another action, opens nothing.

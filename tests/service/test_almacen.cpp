@@ -71,6 +71,7 @@ private Q_SLOTS:
     void tenThousandReplies_stayUnderTheCap();
     void twoProcessesWritingAtOnce_bothReadable();
     void instancesStartingTogether_loseNothing();
+    void noticeGiven_keptBesideItsNotice_evenInAnOlderFile();
 
 private:
     QString hijo(const QString &prefijo, int cuantas, QProcess &proceso) const;
@@ -333,6 +334,49 @@ void TestAlmacen::instancesStartingTogether_loseNothing() {
         almacen::fijaRuta(QString());
         almacen::esperaEscrituras();
     }
+}
+
+// The desktop's notice that told a notice is kept beside it, latest of its group first; a file
+// written before it was kept keeps its notices and takes the new ones.
+void TestAlmacen::noticeGiven_keptBesideItsNotice_evenInAnOlderFile() {
+    QDir().mkpath(QFileInfo(_ruta).absolutePath());
+    almacen::fijaRuta(QString());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, u"version2"_qs);
+        db.setDatabaseName(_ruta);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(u"CREATE TABLE respuestas(id INTEGER PRIMARY KEY, direccion TEXT NOT NULL, "
+                       "peticion TEXT NOT NULL, tipo BLOB NOT NULL, cuerpo BLOB NOT NULL, "
+                       "llegada INTEGER NOT NULL, tamano INTEGER NOT NULL, "
+                       "UNIQUE(direccion, peticion))"_qs));
+        QVERIFY(
+            q.exec(u"CREATE TABLE avisos(clave TEXT PRIMARY KEY, momento INTEGER NOT NULL)"_qs));
+        QVERIFY(q.exec(u"INSERT INTO avisos VALUES('resultado|7|1-0', %1)"_qs.arg(
+            QDateTime::currentMSecsSinceEpoch())));
+        QVERIFY(q.exec(u"PRAGMA user_version = 2"_qs));
+    }
+    QSqlDatabase::removeDatabase(u"version2"_qs);
+
+    almacen::fijaRuta(_ruta);
+    QVERIFY(almacen::avisado(u"resultado|7|1-0"_qs));
+    QVERIFY(!almacen::avisoDado(u"resultado|7"_qs));
+    const QDateTime ahora = QDateTime::currentDateTimeUtc();
+    almacen::anotaAviso(u"resultado|7|2-0"_qs, ahora, u"resultado|7"_qs, {u":1.5"_qs, 41});
+    almacen::anotaAviso(u"resultado|8|0-0"_qs, ahora, u"resultado|8"_qs, {u":1.5"_qs, 42});
+    almacen::anotaAviso(u"resultado|7|3-0"_qs, ahora, u"resultado|7"_qs, {u":1.9"_qs, 43});
+    // Told among several at once: no notice of its own to replace.
+    almacen::anotaAviso(u"resultado|9|1-1"_qs, ahora, u"resultado|9"_qs);
+    almacen::fijaRuta(QString());
+    almacen::fijaRuta(_ruta);
+    const std::optional<almacen::AvisoDado> dado = almacen::avisoDado(u"resultado|7"_qs);
+    QVERIFY(dado);
+    QCOMPARE(dado->servidor, u":1.9"_qs);
+    QCOMPARE(dado->id, 43u);
+    QCOMPARE(almacen::avisoDado(u"resultado|8"_qs)->id, 42u);
+    QVERIFY(!almacen::avisoDado(u"resultado|9"_qs));
+    QVERIFY(almacen::avisado(u"resultado|7|2-0"_qs));
+    QVERIFY(almacen::avisado(u"resultado|7|1-0"_qs));
 }
 
 int main(int argc, char **argv) {

@@ -1,4 +1,5 @@
 #include "core/errores.h"
+#include "widgets/avisodatos.h"
 #include "widgets/botonicono.h"
 #include "widgets/dialogo.h"
 #include "widgets/disposicionfluida.h"
@@ -16,6 +17,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <QVBoxLayout>
 #include <QtEndian>
 
@@ -81,6 +83,8 @@ private Q_SLOTS:
     void dibujoAjustado_smallestThatFills();
     void iconoRecargar_isTheStylesIcon_data();
     void iconoRecargar_isTheStylesIcon();
+    void textoEdadDatos_saysDayAndCause_data();
+    void textoEdadDatos_saysDayAndCause();
 
 private:
     Dialogo *abreDialogo();
@@ -442,6 +446,41 @@ void TestWidgets::iconoRecargar_isTheStylesIcon() {
         QCOMPARE(nuestro.pixmap(lado).toImage(), esperado);
     }
     QCOMPARE(nuestro.pixmap(24).toImage().pixelColor(12, 12) == QColor(Qt::red), delTema);
+}
+
+// The age of the data says the day when it is not today, and why stored data is shown.
+void TestWidgets::textoEdadDatos_saysDayAndCause_data() {
+    QTest::addColumn<QDateTime>("red");
+    QTest::addColumn<QDateTime>("guardada");
+    QTest::addColumn<bool>("servicioCaido");
+    QTest::addColumn<QString>("texto");
+    const QTimeZone madrid("Europe/Madrid");
+    const QDateTime lunes(QDate(2026, 12, 14), QTime(18, 42), madrid);
+    QTest::newRow("today") << lunes << QDateTime() << false << u"Actualizado a las 18:42"_qs;
+    QTest::newRow("another day") << lunes.addDays(-1) << QDateTime() << false
+                                 << u"Actualizado el 13/12 a las 18:42"_qs;
+    QTest::newRow("today in Madrid, yesterday in UTC")
+        << QDateTime(QDate(2026, 12, 14), QTime(0, 30), madrid) << QDateTime() << false
+        << u"Actualizado a las 00:30"_qs;
+    QTest::newRow("no answer") << QDateTime() << lunes.addDays(-1) << false
+                               << u"Sin conexión · datos del 13/12 a las 18:42"_qs;
+    QTest::newRow("5xx") << lunes << lunes.addDays(-1) << true
+                         << u"El servicio de la federación no responde · datos del 13/12 a las "
+                            u"18:42"_qs;
+    QTest::newRow("nothing loaded") << QDateTime() << QDateTime() << false << QString();
+}
+
+void TestWidgets::textoEdadDatos_saysDayAndCause() {
+    QFETCH(QDateTime, red);
+    QFETCH(QDateTime, guardada);
+    QFETCH(bool, servicioCaido);
+    EdadDatos edad;
+    edad.red = red;
+    edad.guardada = guardada;
+    edad.servicioCaido = servicioCaido;
+    const QTimeZone madrid("Europe/Madrid");
+    const QDateTime ahora(QDate(2026, 12, 14), QTime(23, 59), madrid);
+    QTEST(textoEdadDatos(edad, ahora.toUTC(), madrid), "texto");
 }
 
 QTEST_MAIN(TestWidgets)
