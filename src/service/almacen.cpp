@@ -279,7 +279,8 @@ std::optional<Guardada> lee(const QString &direccion, const QString &cuerpo) {
 }
 
 void guarda(const QString &direccion, const QString &cuerpo, const Guardada &respuesta) {
-    if (ruta().isEmpty())
+    // Kept, one such reply would push out most of the others: the oldest leave first.
+    if (ruta().isEmpty() || respuesta.cuerpo.size() > maximoBytes.load() / 20)
         return;
     hiloAlmacen().encola({EscrituraAlmacen{direccion, cuerpo, respuesta}, {}});
 }

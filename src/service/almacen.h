@@ -35,7 +35,8 @@ void fijaTamanoMaximo(qint64 bytes);
 std::optional<Guardada> lee(const QString &direccion, const QString &cuerpo);
 
 // Returns at once: the reply is written on a thread of its own, in the order asked. One that
-// cannot be written is lost; the store is a cache.
+// cannot be written is lost; the store is a cache. A reply larger than a twentieth of the
+// maximum size is not kept (the stored one of the same request stays).
 void guarda(const QString &direccion, const QString &cuerpo, const Guardada &respuesta);
 
 // Whether the notice `clave` was given, in this run or an earlier one: what was told once is

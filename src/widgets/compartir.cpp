@@ -29,8 +29,8 @@ BotonCompartir::BotonCompartir(HazLamina hazLamina, QWidget *parent)
     setMenu(menu);
 
     pideRuta = [this](const QString &propuesta) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Guardar imagen"), propuesta,
-                                            QStringLiteral("Imágenes PNG (*.png)"));
+        const std::unique_ptr<QFileDialog> dialogo = dialogoGuardarImagen(this, propuesta);
+        return dialogo->exec() == QDialog::Accepted ? dialogo->selectedFiles().value(0) : QString();
     };
     pideImpresora = [this](QPrinter &impresora) {
         QPrintDialog dialogo(&impresora, this);
@@ -50,11 +50,10 @@ void BotonCompartir::guardaImagen() {
         carpeta = QDir::homePath();
     const QString nombre =
         (l.nombreArchivo.isEmpty() ? QStringLiteral("burnaleda") : l.nombreArchivo) + u".png";
-    QString ruta = pideRuta(QDir(carpeta).filePath(nombre));
+    // The suffix is the dialog's to add: added here, the file it names was never asked about.
+    const QString ruta = pideRuta(QDir(carpeta).filePath(nombre));
     if (ruta.isEmpty())
         return;
-    if (!ruta.endsWith(u".png", Qt::CaseInsensitive))
-        ruta += u".png";
     if (!guardaPng(lamina::imagen(l), ruta)) {
         QMessageBox::warning(this, QStringLiteral("Guardar imagen"),
                              QStringLiteral("No se ha podido guardar la imagen en %1.")
@@ -72,6 +71,16 @@ void BotonCompartir::imprime() {
     if (!pideImpresora(impresora))
         return;
     lamina::imprime(l, impresora);
+}
+
+std::unique_ptr<QFileDialog> dialogoGuardarImagen(QWidget *padre, const QString &propuesta) {
+    auto dialogo = std::make_unique<QFileDialog>(padre, QStringLiteral("Guardar imagen"), propuesta,
+                                                 QStringLiteral("Imágenes PNG (*.png)"));
+    dialogo->setAcceptMode(QFileDialog::AcceptSave);
+    dialogo->setFileMode(QFileDialog::AnyFile);
+    dialogo->setDefaultSuffix(QStringLiteral("png"));
+    dialogo->selectFile(propuesta);
+    return dialogo;
 }
 
 bool guardaPng(const QImage &imagen, const QString &ruta) {

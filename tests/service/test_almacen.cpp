@@ -69,6 +69,7 @@ private Q_SLOTS:
     void damagedInTheMiddle_neverAWrongReplyAndTheStoreGoesOn();
     void killedWhileWriting_keepsEveryReplyWrittenBefore();
     void tenThousandReplies_stayUnderTheCap();
+    void hugeReply_notKept_theRestStays();
     void twoProcessesWritingAtOnce_bothReadable();
     void instancesStartingTogether_loseNothing();
     void noticeGiven_keptBesideItsNotice_evenInAnOlderFile();
@@ -283,6 +284,23 @@ void TestAlmacen::tenThousandReplies_stayUnderTheCap() {
     almacen::esperaEscrituras();
     const qint64 enDisco = QFileInfo(_ruta).size() + QFileInfo(_ruta + u"-wal"_qs).size();
     QVERIFY2(enDisco <= maximo * 11 / 10, qPrintable(QString::number(enDisco)));
+}
+
+// A 10 MB reply against the 20 MB cap would push out everything older: it is not kept, and
+// neither the others nor the earlier reply of the same request go.
+void TestAlmacen::hugeReply_notKept_theRestStays() {
+    for (int i = 0; i < 100; ++i)
+        almacen::guarda(direccionPrueba, peticionNumero(u"c"_qs, i), respuestaNumero(i, 3000));
+    almacen::guarda(direccionPrueba, u"grande"_qs, respuestaNumero(1, 1000));
+    almacen::guarda(direccionPrueba, u"grande"_qs, respuestaNumero(2, 10 * 1024 * 1024));
+    // Up to a twentieth of the cap is kept.
+    almacen::guarda(direccionPrueba, u"mediana"_qs, respuestaNumero(3, 1000 * 1000));
+    almacen::esperaEscrituras();
+    for (int i = 0; i < 100; ++i)
+        QVERIFY2(almacen::lee(direccionPrueba, peticionNumero(u"c"_qs, i)),
+                 qPrintable(QString::number(i)));
+    QCOMPARE(almacen::lee(direccionPrueba, u"grande"_qs)->cuerpo, respuestaNumero(1, 1000).cuerpo);
+    QVERIFY(almacen::lee(direccionPrueba, u"mediana"_qs));
 }
 
 void TestAlmacen::twoProcessesWritingAtOnce_bothReadable() {

@@ -1497,7 +1497,7 @@ void TestPaginaEquipo::share_matchdayAndStandingsPictures() {
     QString propuesta;
     compartir->pideRuta = [&](const QString &p) {
         propuesta = p;
-        return dir.filePath(u"jornada"_qs);
+        return dir.filePath(u"jornada.png"_qs);
     };
 
     // "Jornada": the matchday's results, saved as a PNG named after the team and matchday.

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QMenu>
 #include <QPainter>
 #include <QPrinter>
@@ -64,6 +65,7 @@ private Q_SLOTS:
     void printing_pageBreaksOnlyBetweenRows_data();
     void printing_pageBreaksOnlyBetweenRows();
     void shareMenu_entriesOnTheAccessibilityTree();
+    void saveDialog_addsTheSuffixAndAsksBeforeOverwriting();
 };
 
 void TestLamina::initTestCase() {
@@ -280,6 +282,23 @@ void TestLamina::shareMenu_entriesOnTheAccessibilityTree() {
     QGuiApplication::clipboard()->clear();
     am->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(QGuiApplication::clipboard()->image().width(), 1080);
+}
+
+// The dialog adds ".png" itself, so it is the dialog that asks about the file it names; what it
+// returns is saved as it is.
+void TestLamina::saveDialog_addsTheSuffixAndAsksBeforeOverwriting() {
+    QTemporaryDir dir;
+    const auto dialogo = dialogoGuardarImagen(nullptr, dir.filePath(u"hoja.png"_qs));
+    QCOMPARE(dialogo->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(dialogo->defaultSuffix(), u"png"_qs);
+    QVERIFY(!dialogo->testOption(QFileDialog::DontConfirmOverwrite));
+
+    BotonCompartir boton([] { return conFilas(2); });
+    const QString elegida = dir.filePath(u"sin-extension"_qs);
+    boton.pideRuta = [&](const QString &) { return elegida; };
+    boton.guardaImagen();
+    QVERIFY(QFile::exists(elegida));
+    QVERIFY(!QFile::exists(elegida + u".png"_qs));
 }
 
 QTEST_MAIN(TestLamina)
