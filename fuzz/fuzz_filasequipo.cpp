@@ -5,6 +5,8 @@
 #include "team/equipo.h"
 #include "team/filasequipo.h"
 
+#include "lista.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,16 +15,6 @@
 #include <cstdint>
 
 namespace {
-
-QJsonArray lista(const QByteArray &cuerpo) {
-    const QJsonDocument d = QJsonDocument::fromJson(cuerpo);
-    if (d.isArray())
-        return d.array();
-    const QJsonValue datos = d.object().value(QLatin1String("datos"));
-    if (datos.isArray())
-        return datos.toArray();
-    return QJsonArray{d.object()};
-}
 
 void leeFilas(const QJsonArray &l, const QString &idEquipo, const QString &lastJor) {
     QStringList jornadas;
@@ -61,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t tamano) {
     const qsizetype inicio = partes.value(0).size() + partes.value(1).size() + 2;
     const QByteArray cuerpo = bytes.mid(inicio);
 
-    leeFilas(lista(cuerpo), idEquipo, lastJor);
+    leeFilas(listaDeCuerpo(cuerpo), idEquipo, lastJor);
     muestrasColor(idEquipo);
 
     tuEquipo.reset();

@@ -4,6 +4,8 @@
 // negative, whatever the replies hold.
 #include "team/plantilla.h"
 
+#include "lista.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,18 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-
-namespace {
-
-QJsonArray lista(const QByteArray &cuerpo) {
-    const QJsonDocument d = QJsonDocument::fromJson(cuerpo);
-    if (d.isArray())
-        return d.array();
-    const QJsonValue datos = d.object().value(QLatin1String("datos"));
-    return datos.isArray() ? datos.toArray() : QJsonArray{d.object()};
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t tamano) {
     const QByteArray bytes(reinterpret_cast<const char *>(datos), static_cast<qsizetype>(tamano));
@@ -34,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t tamano) {
     for (qsizetype i = 0; i < cuerpos.size(); i += 2) {
         ActaTemporada a;
         a.duracion = duracionPartido(categoria);
-        a.alineacion = lista(cuerpos.at(i));
-        a.acta = lista(cuerpos.value(i + 1)).at(0).toObject();
+        a.alineacion = listaDeCuerpo(cuerpos.at(i));
+        a.acta = listaDeCuerpo(cuerpos.value(i + 1)).at(0).toObject();
         actas << a;
     }
     const QList<CifrasJugador> filas =
