@@ -8,6 +8,7 @@
 #include "agenda/cargaagenda.h"
 #include "agenda/semana.h"
 #include "club/club.h"
+#include "federacion/previa.h"
 #include "service/peticion.h"
 
 #include <QCoreApplication>

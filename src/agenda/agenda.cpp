@@ -4,44 +4,24 @@
 
 #include <algorithm>
 
-QString PartidoAgenda::textoHora() const {
-    return hora.isValid() ? hora.toString(QStringLiteral("HH:mm"))
-                          : QStringLiteral("por determinar");
-}
-
 QString PartidoAgenda::textoLugar() const {
     return enCasa() ? QStringLiteral("en casa") : QStringLiteral("fuera");
 }
 
 QString PartidoAgenda::resultado() const {
-    const QString local = fila.local.resultado;
-    const QString visitante = fila.visitante.resultado;
-    // Not played: the lists show "-" (or nothing) for each side.
-    if (local.isEmpty() || visitante.isEmpty() || local == u"-" || visitante == u"-")
+    if (!fila.jugado())
         return {};
-    return local + QStringLiteral(" - ") + visitante;
-}
-
-QString PartidoAgenda::textoCampo() const {
-    return uneCampo(campo, direccion);
-}
-
-QString uneCampo(const QString &campo, const QString &direccion) {
-    if (campo.isEmpty())
-        return direccion;
-    if (direccion.isEmpty())
-        return campo;
-    return campo + QStringLiteral(", ") + direccion;
+    return fila.local.resultado + QStringLiteral(" - ") + fila.visitante.resultado;
 }
 
 QString PartidoAgenda::texto() const {
     QStringList lineas;
-    QString cabecera = textoHora() + QStringLiteral(" · ") + equipoClub +
+    QString cabecera = fila.saque.textoHora() + QStringLiteral(" · ") + equipoClub +
                        QStringLiteral(" contra ") + rival() + QStringLiteral(", ") + textoLugar();
     if (const QString r = resultado(); !r.isEmpty())
         cabecera += QStringLiteral(" · ") + r;
     lineas << cabecera;
-    if (const QString c = textoCampo(); !c.isEmpty())
+    if (const QString c = fila.textoCampo(); !c.isEmpty())
         lineas << c;
     if (!fila.competicion.isEmpty())
         lineas << fila.competicion;
@@ -52,6 +32,29 @@ QString Agenda::textoProgreso() const {
     return QStringLiteral("Cargando %1 de %2 equipos").arg(equiposCargados).arg(equipos);
 }
 
+bool Agenda::tomaPartido(const FilaPartido &fila, const QString &idEquipo,
+                         const QString &equipoClub) {
+    if (!fila.tieneId())
+        return false;
+    for (PartidoAgenda &p : partidos) {
+        if (p.fila.idPartido != fila.idPartido)
+            continue;
+        // Seen from the club team it is listed for.
+        FilaPartido nueva = filaPartido(fila.entrada, p.idEquipoClub);
+        nueva.campo = p.fila.campo;
+        nueva.direccion = p.fila.direccion;
+        nueva.mapa = p.fila.mapa;
+        if (nueva.fecha == p.fila.fecha)
+            nueva.saque = p.fila.saque;
+        p.fila = std::move(nueva);
+        return true;
+    }
+    if (!semana::contieneDia(lunes, fila.saque.dia()))
+        return false;
+    partidos.append({filaPartido(fila.entrada, idEquipo), idEquipo, equipoClub});
+    return true;
+}
+
 QList<FilaAgenda> filasAgenda(const Agenda &agenda, bool soloEnCasa) {
     QList<FilaAgenda> filas;
     for (const QString &nombre : agenda.fallidos)
@@ -60,56 +63,32 @@ QList<FilaAgenda> filasAgenda(const Agenda &agenda, bool soloEnCasa) {
     QList<qsizetype> orden;
     for (qsizetype i = 0; i < agenda.partidos.size(); ++i) {
         const PartidoAgenda &p = agenda.partidos.at(i);
-        if (semana::contieneDia(agenda.lunes, p.dia) && (!soloEnCasa || p.enCasa()))
+        if (semana::contieneDia(agenda.lunes, p.fila.saque.dia()) && (!soloEnCasa || p.enCasa()))
             orden << i;
     }
     std::stable_sort(orden.begin(), orden.end(), [&](qsizetype a, qsizetype b) {
         const PartidoAgenda &x = agenda.partidos.at(a);
         const PartidoAgenda &y = agenda.partidos.at(b);
-        if (x.dia != y.dia)
-            return x.dia < y.dia;
-        if (x.hora.isValid() != y.hora.isValid())
-            return x.hora.isValid();
-        if (x.hora != y.hora)
-            return x.hora < y.hora;
+        const Saque &s = x.fila.saque;
+        const Saque &t = y.fila.saque;
+        if (s.dia() != t.dia())
+            return s.dia() < t.dia();
+        if (s.tieneHora() != t.tieneHora())
+            return s.tieneHora();
+        if (s.hora() != t.hora())
+            return s.hora() < t.hora();
         return x.equipoClub < y.equipoClub;
     });
     QDate dia;
     for (const qsizetype i : std::as_const(orden)) {
         const PartidoAgenda &p = agenda.partidos.at(i);
-        if (p.dia != dia) {
-            dia = p.dia;
+        if (p.fila.saque.dia() != dia) {
+            dia = p.fila.saque.dia();
             filas.append({FilaAgenda::Tipo::Dia, semana::tituloDia(dia)});
         }
         filas.append({FilaAgenda::Tipo::Partido, p.texto(), i});
     }
     return filas;
-}
-
-QDate diaDeFecha(const QString &fecha) {
-    const QStringList partes = fecha.section(u' ', 0, 0).split(u'/');
-    if (partes.size() != 3)
-        return {};
-    bool okD = false, okM = false, okA = false;
-    const int d = partes[0].toInt(&okD);
-    const int m = partes[1].toInt(&okM);
-    const int a = partes[2].toInt(&okA);
-    if (!okD || !okM || !okA)
-        return {};
-    return QDate(a, m, d);
-}
-
-QTime horaDeFecha(const QString &fecha) {
-    const QStringList partes = fecha.section(u' ', 1, 1).split(u':');
-    if (partes.size() != 2)
-        return {};
-    bool okH = false, okM = false;
-    const int h = partes[0].toInt(&okH);
-    const int m = partes[1].toInt(&okM);
-    // Hour "00" is how the service says the time is not fixed yet.
-    if (!okH || !okM || h == 0)
-        return {};
-    return QTime(h, m);
 }
 
 #include "moc_agenda.cpp"

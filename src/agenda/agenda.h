@@ -1,40 +1,28 @@
 #pragma once
 
+#include "federacion/filapartido.h"
 #include "service/peticion.h"
-#include "team/filasequipo.h"
 
 #include <QDate>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTime>
 
 // One match of a club team in the agenda's week.
 struct PartidoAgenda {
-    // The entry of the team's match list, as the tab "Partidos" reads it: opening the match
-    // hands it over the same way.
+    // The row of the team's list, with its preview once that came: opening the match hands it
+    // over as the tab "Partidos" does.
     FilaPartido fila;
     QString idEquipoClub;
     QString equipoClub;
-    QDate dia;
-    // Invalid while the kick-off time is not fixed.
-    QTime hora;
-    QString campo;
-    QString direccion;
-    // The preview's map address, as it came.
-    QString mapa;
 
     bool enCasa() const { return fila.local.propio; }
     QString rival() const { return enCasa() ? fila.visitante.nombre : fila.local.nombre; }
-    // "17:30" or "por determinar".
-    QString textoHora() const;
     // "en casa" or "fuera".
     QString textoLugar() const;
     // "2 - 1" once played, empty before.
     QString resultado() const;
-    // The pitch and its address, as far as known.
-    QString textoCampo() const;
     // Everything an entry shows, one item a line: what screen readers read.
     QString texto() const;
 };
@@ -59,6 +47,10 @@ public:
 
     // "Cargando 5 de 12 equipos".
     QString textoProgreso() const;
+    // A match that changed in the list of the club team `idEquipo` (`equipoClub`): its entry
+    // replaced in place, keeping what its preview said while its date stays; a match that
+    // moved into the week is added. Whether the agenda changed.
+    bool tomaPartido(const FilaPartido &fila, const QString &idEquipo, const QString &equipoClub);
 
 Q_SIGNALS:
     void cambiada();
@@ -76,11 +68,3 @@ struct FilaAgenda {
 // The failed teams first, then the week's matches grouped by day, each day by kick-off (those
 // without a time last); `soloEnCasa` keeps the matches where the club team is the home side.
 QList<FilaAgenda> filasAgenda(const Agenda &agenda, bool soloEnCasa);
-
-// "Campo, dirección", or whichever of the two is known.
-QString uneCampo(const QString &campo, const QString &direccion);
-
-// The calendar day and kick-off of a match date as the team lists show it ("15/10/2023 17:30",
-// "15/10/2023 por determinar.", "15/10/2023"); an invalid day for anything else.
-QDate diaDeFecha(const QString &fecha);
-QTime horaDeFecha(const QString &fecha);

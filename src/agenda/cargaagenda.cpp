@@ -1,34 +1,17 @@
 #include "agenda/cargaagenda.h"
 
-#include "agenda/plazas.h"
 #include "agenda/semana.h"
 #include "club/club.h"
 #include "core/errores.h"
 #include "core/json.h"
+#include "federacion/plazas.h"
+#include "federacion/previa.h"
 #include "service/peticion.h"
 #include "team/equipo.h"
 
 #include <QHash>
 #include <QJsonObject>
 #include <QSet>
-#include <QTimer>
-
-PlazasPeticion &PlazasPeticion::todas() {
-    // Never destroyed: a load may still give its place back while the program ends.
-    static auto *plazas = new PlazasPeticion;
-    return *plazas;
-}
-
-void PlazasPeticion::deja() {
-    if (_esperando.empty()) {
-        --_ocupadas;
-        return;
-    }
-    // Not resumed here: the request that ends is still unwinding.
-    const std::coroutine_handle<> siguiente = _esperando.front();
-    _esperando.pop_front();
-    QTimer::singleShot(0, this, [siguiente] { siguiente.resume(); });
-}
 
 namespace {
 
@@ -43,8 +26,6 @@ struct TrabajoAgenda {
     QList<EquipoAgenda> equipos;
     qsizetype siguienteEquipo = 0;
     QSet<QString> fallidos;
-    QStringList previas;
-    qsizetype siguientePrevia = 0;
 };
 
 QList<EquipoAgenda> equiposDelClub() {
@@ -90,18 +71,16 @@ void anotaPartidos(Agenda &agenda, const EquipoAgenda &equipo, const QJsonArray 
     for (const QJsonValue &v : partidos) {
         PartidoAgenda p;
         p.fila = filaPartido(v.toObject(), equipo.id);
-        p.dia = diaDeFecha(p.fila.fecha);
-        if (!semana::contieneDia(agenda.lunes, p.dia))
+        if (!semana::contieneDia(agenda.lunes, p.fila.saque.dia()))
             continue;
         p.idEquipoClub = equipo.id;
         p.equipoClub = equipo.nombre;
-        p.hora = horaDeFecha(p.fila.fecha);
         // The same match twice (two competitions, or two club teams against each other) is
         // listed once, seen from the home side whichever list came first; "-1" names no match,
         // so those are all kept.
         const QString &id = p.fila.idPartido;
         const auto igual =
-            id.isEmpty() || id == u"-1"
+            !p.fila.tieneId()
                 ? agenda.partidos.end()
                 : std::find_if(agenda.partidos.begin(), agenda.partidos.end(),
                                [&](const PartidoAgenda &o) { return o.fila.idPartido == id; });
@@ -135,71 +114,7 @@ QCoro::Task<> cargaEquipos(std::shared_ptr<TrabajoAgenda> trabajo) {
     }
 }
 
-QCoro::Task<> cargaPrevias(std::shared_ptr<TrabajoAgenda> trabajo) {
-    while (trabajo->siguientePrevia < trabajo->previas.size()) {
-        if (trabajo->agenda.expired())
-            co_return;
-        const QString id = trabajo->previas.at(trabajo->siguientePrevia++);
-        const std::weak_ptr<Agenda> debil = trabajo->agenda;
-        // Named, not a lambda inside the co_await expression: GCC 12 built that one into a frame
-        // that corrupted the heap.
-        const std::function<void(const Respuesta &)> anota = [debil](const Respuesta &r) {
-            if (const std::shared_ptr<Agenda> a = debil.lock())
-                a->edad.anota(r);
-        };
-        const std::optional<Previa> previa = co_await fetchPrevia(debil, id, anota);
-        const std::shared_ptr<Agenda> agenda = trabajo->agenda.lock();
-        if (!agenda)
-            co_return;
-        if (!previa)
-            continue;
-        for (PartidoAgenda &p : agenda->partidos) {
-            if (p.fila.idPartido != id)
-                continue;
-            if (previa->horaFijada)
-                p.hora = previa->hora;
-            p.campo = previa->campo;
-            p.direccion = previa->direccion;
-            p.mapa = previa->mapa;
-        }
-        Q_EMIT agenda->cambiada();
-    }
-}
-
 } // namespace
-
-QCoro::Task<std::optional<Previa>> fetchPrevia(std::weak_ptr<const void> dueno, QString idPartido,
-                                               std::function<void(const Respuesta &)> alLlegar) {
-    co_await PlazasPeticion::todas().toma(peticionesSimultaneas);
-    const PlazaTomada plaza;
-    // Let go while waiting for a place: nothing to ask for.
-    if (dueno.expired())
-        co_return std::nullopt;
-    try {
-        const Respuesta r =
-            co_await postEndpoint(u"preview", u"param_id_partido= " + valorFormulario(idPartido));
-        if (r.estado != 200)
-            co_return std::nullopt;
-        if (alLlegar)
-            alLlegar(r);
-        const QJsonObject o = json::objetoEn(json::listaDatos(r.texto()), 0);
-        Previa previa;
-        const QString hora = json::texto(o, QLatin1String("hora"));
-        if (!hora.isEmpty()) {
-            // "00:00:00" is how the service says the time is not fixed yet.
-            previa.horaFijada = true;
-            previa.hora = horaDeFecha(QStringLiteral("- ") + hora.section(u':', 0, 1));
-        }
-        previa.campo = json::texto(o, QLatin1String("nombre_estadio"));
-        previa.direccion = json::texto(o, QLatin1String("direccion"));
-        previa.mapa = json::texto(o, QLatin1String("google_maps"));
-        co_return previa;
-    } catch (const ErrorCarga &) {
-        co_return std::nullopt;
-    } catch (const json::FormaInvalida &) {
-        co_return std::nullopt;
-    }
-}
 
 QCoro::Task<> fetchAgenda(std::weak_ptr<Agenda> agenda) {
     auto trabajo = std::make_shared<TrabajoAgenda>();
@@ -214,21 +129,35 @@ QCoro::Task<> fetchAgenda(std::weak_ptr<Agenda> agenda) {
 
     co_await enParalelo(trabajo, cargaEquipos, peticionesSimultaneas);
 
+    QStringList previas;
     if (const std::shared_ptr<Agenda> a = agenda.lock()) {
         for (const PartidoAgenda &p : std::as_const(a->partidos))
-            if (!p.fila.idPartido.isEmpty() && p.fila.idPartido != u"-1" &&
-                !trabajo->previas.contains(p.fila.idPartido))
-                trabajo->previas << p.fila.idPartido;
+            if (p.fila.tieneId() && !previas.contains(p.fila.idPartido))
+                previas << p.fila.idPartido;
     } else {
         co_return;
     }
 
-    co_await enParalelo(trabajo, cargaPrevias, peticionesSimultaneas);
+    // Named, not lambdas inside the co_await expression: GCC 12 built such a frame that
+    // corrupted the heap.
+    const std::function<void(const QString &, const std::optional<Previa> &)> anota =
+        [agenda](const QString &id, const std::optional<Previa> &previa) {
+            const std::shared_ptr<Agenda> a = agenda.lock();
+            if (!a || !previa)
+                return;
+            for (PartidoAgenda &p : a->partidos)
+                if (p.fila.idPartido == id)
+                    p.fila.ponPrevia(*previa);
+            Q_EMIT a->cambiada();
+        };
+    const std::function<void(const Respuesta &)> edad = [agenda](const Respuesta &r) {
+        if (const std::shared_ptr<Agenda> a = agenda.lock())
+            a->edad.anota(r);
+    };
+    co_await fetchPrevias(agenda, previas, anota, edad);
 
     if (const std::shared_ptr<Agenda> a = agenda.lock()) {
         a->terminada = true;
         Q_EMIT a->cambiada();
     }
 }
-
-#include "moc_plazas.cpp"

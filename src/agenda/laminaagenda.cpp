@@ -2,6 +2,7 @@
 
 #include "agenda/semana.h"
 #include "agenda/vistasagenda.h"
+#include "federacion/archivo.h"
 
 #include <memory>
 
@@ -12,8 +13,8 @@ lamina::Lamina laminaAgenda(const Agenda &agenda, bool soloEnCasa) {
     if (soloEnCasa)
         l.subtitulo += QStringLiteral(" · solo en casa");
     l.datosDe = agenda.edad.guardada.isValid() ? agenda.edad.guardada : agenda.edad.red;
-    l.nombreArchivo =
-        QStringLiteral("burnaleda-semana-") + agenda.lunes.toString(QStringLiteral("yyyy-MM-dd"));
+    l.nombreArchivo = nombreArchivo(QStringLiteral("burnaleda semana ") +
+                                    agenda.lunes.toString(QStringLiteral("yyyy-MM-dd")));
 
     auto modelo = std::make_shared<ModeloAgenda>();
     modelo->ponAgenda(agenda, soloEnCasa);

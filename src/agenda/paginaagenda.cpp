@@ -1,13 +1,14 @@
 #include "agenda/paginaagenda.h"
 
 #include "agenda/cargaagenda.h"
-#include "agenda/exportacion.h"
 #include "agenda/laminaagenda.h"
 #include "agenda/semana.h"
 #include "agenda/vistasagenda.h"
-#include "calendario/calendario.h"
 #include "club/club.h"
+#include "core/json.h"
 #include "core/reloj.h"
+#include "federacion/exportacion.h"
+#include "federacion/exportador.h"
 #include "team/equipo.h"
 #include "widgets/barratitulo.h"
 #include "widgets/dialogo.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,7 +35,8 @@ PaginaAgenda::PaginaAgenda(QWidget *parent)
       _soloEnCasa(new QCheckBox(QStringLiteral("Solo en casa"), this)), _progreso(new QLabel(this)),
       _barraProgreso(new QProgressBar(this)),
       _vacia(new QLabel(QStringLiteral("Ningún partido esta semana"), this)),
-      _lista(new ListaPulsable(this)), _modelo(new ModeloAgenda(_lista)) {
+      _lista(new ListaPulsable(this)), _modelo(new ModeloAgenda(_lista)),
+      _exportador(new ExportadorCalendario(this)) {
     setObjectName(QStringLiteral("paginaAgenda"));
     _barra->ponEscudo();
     _barra->ponCompartir([this] { return laminaAgenda(*_agenda, _soloEnCasa->isChecked()); });
@@ -150,7 +153,9 @@ void PaginaAgenda::refresca() {
         idPartido = _modelo->partido(actual.row()).fila.idPartido;
         idEquipo = _modelo->partido(actual.row()).idEquipoClub;
     }
+    const int desplazado = _lista->verticalScrollBar()->value();
     _modelo->ponAgenda(*_agenda, _soloEnCasa->isChecked());
+    _lista->verticalScrollBar()->setValue(desplazado);
     if (const int linea = _modelo->lineaDe(idPartido, idEquipo); linea >= 0)
         _lista->setCurrentIndex(_modelo->index(linea));
 
@@ -187,18 +192,37 @@ void PaginaAgenda::eligePartido(int linea) {
 void PaginaAgenda::exportaCalendario() {
     if (!_agenda || !_agenda->terminada)
         return;
-    QList<calendario::PartidoCalendario> filas;
+    QList<FilaPartido> filas;
     for (const FilaAgenda &f : filasAgenda(*_agenda, _soloEnCasa->isChecked()))
         if (f.tipo == FilaAgenda::Tipo::Partido)
-            filas << partidoCalendario(_agenda->partidos.at(f.partido));
+            filas << _agenda->partidos.at(f.partido).fila;
     const QString nombre = velmor.nombreClub;
-    const QByteArray datos =
-        calendario::escribeCalendario(nombre, unaVezCada(filas), reloj::ahora());
-    const QString ruta =
-        _eligeRuta(this, nombreArchivoCalendario(nombre + QStringLiteral(" semana ") +
-                                                 _lunes.toString(QStringLiteral("yyyy-MM-dd"))));
-    if (!ruta.isEmpty())
-        guardaCalendario(this, ruta, datos);
+    // The week's previews came with it.
+    _exportador->exporta(nombre,
+                         nombreArchivoCalendario(nombre + QStringLiteral(" semana ") +
+                                                 _lunes.toString(QStringLiteral("yyyy-MM-dd"))),
+                         filas, {});
+}
+
+void PaginaAgenda::actualiza() {
+    muestraSemana(_lunes);
+}
+
+void PaginaAgenda::tomaPartidos(const QList<PartidoCambiado> &cambios, bool) {
+    if (!_agenda)
+        return;
+    bool cambia = false;
+    for (const PartidoCambiado &c : cambios)
+        cambia =
+            _agenda->tomaPartido(c.fila, c.idEquipo,
+                                 json::texto(velmor.equipo(c.idEquipo), QLatin1String("nombre"))) ||
+            cambia;
+    if (cambia)
+        refresca();
+}
+
+void PaginaAgenda::fijaEligeRuta(EligeRuta eligeRuta) {
+    _exportador->fijaEligeRuta(std::move(eligeRuta));
 }
 
 #include "moc_paginaagenda.cpp"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "federacion/muestrapartidos.h"
 #include "widgets/guardarcalendario.h"
 
 #include <QDate>
@@ -9,6 +10,7 @@
 
 class Agenda;
 class BarraTitulo;
+class ExportadorCalendario;
 class ListaPulsable;
 class ModeloAgenda;
 class QCheckBox;
@@ -18,7 +20,7 @@ class QPushButton;
 class QToolButton;
 
 // Where and when every club team plays in one week, opened on the week that holds today.
-class PaginaAgenda final : public QWidget {
+class PaginaAgenda final : public QWidget, public MuestraPartidos {
     Q_OBJECT
 public:
     explicit PaginaAgenda(QWidget *parent = nullptr);
@@ -29,7 +31,13 @@ public:
     void muestraSemana(QDate lunes);
     // "Exportar calendario…": the matches the week's list shows, once its load has ended.
     void exportaCalendario();
-    void fijaEligeRuta(EligeRuta eligeRuta) { _eligeRuta = std::move(eligeRuta); }
+    void fijaEligeRuta(EligeRuta eligeRuta);
+
+    // Loads the week again.
+    void actualiza() override;
+    // Changed matches of the week, or moved into it, in place: no new load, the list where it
+    // was.
+    void tomaPartidos(const QList<PartidoCambiado> &cambios, bool encima) override;
 
 Q_SIGNALS:
     void atras();
@@ -57,5 +65,5 @@ private:
     std::shared_ptr<Agenda> _agenda;
     QDate _lunes;
     bool _iniciada = false;
-    EligeRuta _eligeRuta = eligeRutaCalendario;
+    ExportadorCalendario *_exportador;
 };

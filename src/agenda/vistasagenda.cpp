@@ -43,8 +43,16 @@ int dibujaTramo(QPainter *p, const QRect &linea, int x, const QString &texto, co
 } // namespace
 
 void ModeloAgenda::ponAgenda(const Agenda &agenda, bool soloEnCasa) {
+    QList<FilaAgenda> filas = filasAgenda(agenda, soloEnCasa);
+    // The same lines with new texts (a result, a pitch): redrawn where they are.
+    if (filas.size() == _filas.size() && !filas.isEmpty()) {
+        _filas = std::move(filas);
+        _partidos = agenda.partidos;
+        Q_EMIT dataChanged(index(0), index(int(_filas.size()) - 1));
+        return;
+    }
     beginResetModel();
-    _filas = filasAgenda(agenda, soloEnCasa);
+    _filas = std::move(filas);
     _partidos = agenda.partidos;
     endResetModel();
 }
@@ -138,10 +146,10 @@ void DelegadoAgenda::paint(QPainter *p, const QStyleOptionViewItem &opcion,
     // lines start at the same place.
     p->setFont(opcion.font);
     const int anchoHora = p->fontMetrics().horizontalAdvance(QStringLiteral("por determinar"));
-    p->setFont(partido.hora.isValid() ? fuenteHora(opcion.font) : opcion.font);
-    p->setPen(partido.hora.isValid() ? normal : tarjetaLista::tenue);
+    p->setFont(partido.fila.saque.tieneHora() ? fuenteHora(opcion.font) : opcion.font);
+    p->setPen(partido.fila.saque.tieneHora() ? normal : tarjetaLista::tenue);
     p->drawText(QRect(interior.left(), interior.top(), anchoHora, interior.height()),
-                Qt::AlignLeft | Qt::AlignVCenter, partido.textoHora());
+                Qt::AlignLeft | Qt::AlignVCenter, partido.fila.saque.textoHora());
     interior.setLeft(interior.left() + anchoHora + tarjetaLista::rellenoH);
 
     p->setFont(opcion.font);
@@ -170,7 +178,7 @@ void DelegadoAgenda::paint(QPainter *p, const QStyleOptionViewItem &opcion,
     dibujaTramo(p, linea, linea.left(), segunda, normal);
 
     linea.translate(0, alto + separacionAgenda);
-    dibujaTramo(p, linea, linea.left(), partido.textoCampo(), tarjetaLista::tenue);
+    dibujaTramo(p, linea, linea.left(), partido.fila.textoCampo(), tarjetaLista::tenue);
     p->restore();
 }
 

@@ -1,18 +1,15 @@
 #include "app/navegacion.h"
 
-#include "agenda/agenda.h"
 #include "agenda/paginaagenda.h"
-#include "agenda/semana.h"
-#include "avisos/interruptor.h"
 #include "avisos/notificador.h"
 #include "avisos/vigilante.h"
 #include "club/paginaclub.h"
+#include "core/interruptor.h"
 #include "core/reloj.h"
 #include "match/paginapartido.h"
 #include "team/equipo.h"
 #include "team/paginaequipo.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -95,38 +92,12 @@ void Navegacion::cambioPartido(const CambioPartido &cambio, bool avisar) {
 }
 
 void Navegacion::redibuja() {
-    const QList<CambioPartido> cambios = std::exchange(_porRedibujar, {});
-    const auto pulsaActualizar = [](QWidget *pagina) {
-        // The page's own refresh: it keeps its tab and scroll, and does nothing while loading.
-        if (auto *boton = pagina->findChild<QAbstractButton *>(QStringLiteral("botonActualizar")))
-            boton->click();
-    };
-    for (QWidget *pagina : _ventana.paginasAbiertas()) {
-        bool muestra = false;
-        for (const CambioPartido &c : cambios) {
-            if (auto *agenda = qobject_cast<PaginaAgenda *>(pagina)) {
-                const QDate dia = diaDeFecha(c.fila.fecha);
-                muestra = muestra || semana::contieneDia(agenda->lunes(), dia);
-            } else if (qobject_cast<PaginaEquipo *>(pagina)) {
-                muestra = muestra || (tuEquipo && tuEquipo->idEquipo == c.idEquipo);
-            } else if (qobject_cast<PaginaPartido *>(pagina)) {
-                if (tuEquipo && tuEquipo->idPartido == c.fila.idPartido) {
-                    // The page reads the score from the list's entry.
-                    tuEquipo->partido = c.fila.entrada;
-                    muestra = true;
-                }
-            }
-        }
-        // A team or match page under another page is left as it is: its refresh would replace
-        // the team record the page above reads.
-        if (!muestra ||
-            (!qobject_cast<PaginaAgenda *>(pagina) && pagina != _ventana.paginaActual()))
-            continue;
-        if (auto *agenda = qobject_cast<PaginaAgenda *>(pagina))
-            agenda->muestraSemana(agenda->lunes());
-        else
-            pulsaActualizar(pagina);
-    }
+    QList<PartidoCambiado> cambios;
+    for (const CambioPartido &c : std::exchange(_porRedibujar, {}))
+        cambios.append({c.idEquipo, c.fila});
+    for (QWidget *pagina : _ventana.paginasAbiertas())
+        if (auto *muestra = dynamic_cast<MuestraPartidos *>(pagina))
+            muestra->tomaPartidos(cambios, pagina == _ventana.paginaActual());
 }
 
 #include "moc_navegacion.cpp"

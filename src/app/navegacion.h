@@ -31,8 +31,8 @@ private:
     void abreEquipo();
     void abreAgenda();
     PaginaEquipo *nuevaPaginaEquipo();
-    // A match changed: the pages that show it load again, once for every change that came
-    // together.
+    // A match changed: every open page takes in what it shows, once for all the changes that
+    // came together.
     void cambioPartido(const CambioPartido &cambio, bool avisar);
     void redibuja();
 

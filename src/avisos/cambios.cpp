@@ -1,16 +1,9 @@
 #include "avisos/cambios.h"
 
-#include "agenda/agenda.h"
-
 #include <QHash>
 #include <QJsonObject>
 
 namespace {
-
-bool jugado(const FilaPartido &f) {
-    return !f.local.resultado.isEmpty() && f.local.resultado != u"-" &&
-           !f.visitante.resultado.isEmpty() && f.visitante.resultado != u"-";
-}
 
 QString marcador(const FilaPartido &f) {
     return f.local.resultado + u'\u2013' + f.visitante.resultado;
@@ -18,8 +11,8 @@ QString marcador(const FilaPartido &f) {
 
 // Within the seven days from `hoy`, by the old or the new date: a match moved out of the week
 // is news too.
-bool enLaSemana(const QString &fecha, QDate hoy) {
-    const QDate dia = diaDeFecha(fecha);
+bool enLaSemana(const Saque &saque, QDate hoy) {
+    const QDate dia = saque.dia();
     return dia.isValid() && dia >= hoy && dia < hoy.addDays(7);
 }
 
@@ -29,18 +22,17 @@ QString rival(const FilaPartido &f) {
 
 } // namespace
 
-QString textoNuevaFecha(const QString &fecha) {
+QString textoNuevaFecha(const Saque &saque) {
     static const char16_t *const dias[] = {u"lunes",   u"martes", u"miércoles", u"jueves",
                                            u"viernes", u"sábado", u"domingo"};
-    const QDate dia = diaDeFecha(fecha);
+    const QDate dia = saque.dia();
     if (!dia.isValid())
         return QStringLiteral("fecha por determinar");
     const QString texto =
         QString::fromUtf16(dias[dia.dayOfWeek() - 1]) + u' ' + QString::number(dia.day());
-    const QTime hora = horaDeFecha(fecha);
-    if (!hora.isValid())
+    if (!saque.tieneHora())
         return texto + QStringLiteral(", hora por determinar");
-    return texto + QStringLiteral(" a las ") + hora.toString(QStringLiteral("HH:mm"));
+    return texto + QStringLiteral(" a las ") + saque.textoHora();
 }
 
 QList<CambioPartido> cambiosPartidos(const QJsonArray &anteriores, const QJsonArray &nuevos,
@@ -48,9 +40,9 @@ QList<CambioPartido> cambiosPartidos(const QJsonArray &anteriores, const QJsonAr
                                      const QDateTime &ahora, const QTimeZone &zona) {
     QHash<QString, FilaPartido> antes;
     for (const FilaPartido &f : filasPartido(anteriores, idEquipo))
-        if (!f.idPartido.isEmpty() && f.idPartido != u"-1")
+        if (f.tieneId())
             antes.insert(f.idPartido, f);
-    const QDate hoy = ahora.toTimeZone(zona).date();
+    const QDate hoy = hoyEn(ahora, zona);
 
     QList<CambioPartido> cambios;
     for (const FilaPartido &f : filasPartido(nuevos, idEquipo)) {
@@ -61,20 +53,20 @@ QList<CambioPartido> cambiosPartidos(const QJsonArray &anteriores, const QJsonAr
         c.idEquipo = idEquipo;
         c.equipoClub = equipoClub;
         c.fila = f;
-        if (jugado(f) && (!jugado(*anterior) || marcador(f) != marcador(*anterior))) {
+        if (f.jugado() && (!anterior->jugado() || marcador(f) != marcador(*anterior))) {
             c.tipo = CambioPartido::Tipo::Resultado;
             c.clave = u"resultado|" + f.idPartido + u'|' + marcador(f);
             c.texto =
                 u"Resultado: " + f.local.nombre + u' ' + marcador(f) + u' ' + f.visitante.nombre;
             cambios << c;
         }
-        if (f.fecha != anterior->fecha && !jugado(f) &&
-            (enLaSemana(f.fecha, hoy) || enLaSemana(anterior->fecha, hoy))) {
+        if (f.fecha != anterior->fecha && !f.jugado() &&
+            (enLaSemana(f.saque, hoy) || enLaSemana(anterior->saque, hoy))) {
             c.tipo = CambioPartido::Tipo::Horario;
             c.clave = u"horario|" + f.idPartido + u'|' + f.fecha;
             c.texto = u"Cambio de horario: " + equipoClub + u" \u2013 " + rival(f) +
-                      u", ahora el " + textoNuevaFecha(f.fecha);
-            if (!diaDeFecha(f.fecha).isValid())
+                      u", ahora el " + textoNuevaFecha(f.saque);
+            if (!f.saque.dia().isValid())
                 c.texto = u"Cambio de horario: " + equipoClub + u" \u2013 " + rival(f) +
                           u", ahora con fecha por determinar";
             cambios << c;
@@ -88,8 +80,7 @@ std::optional<CambioPartido> cambioCampo(const QString &anterior, const QString 
                                          const QString &equipoClub, const QDateTime &ahora,
                                          const QTimeZone &zona) {
     if (anterior.isEmpty() || nuevo.isEmpty() || anterior == nuevo ||
-        !enLaSemana(fila.fecha, ahora.toTimeZone(zona).date()) || fila.idPartido.isEmpty() ||
-        fila.idPartido == u"-1")
+        !enLaSemana(fila.saque, hoyEn(ahora, zona)) || !fila.tieneId())
         return std::nullopt;
     CambioPartido c;
     c.tipo = CambioPartido::Tipo::Campo;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "team/filasequipo.h"
+#include "federacion/filapartido.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -43,4 +43,4 @@ std::optional<CambioPartido> cambioCampo(const QString &anterior, const QString 
                                          const QTimeZone &zona);
 
 // "domingo 21 a las 12:00", "domingo 21, hora por determinar", "fecha por determinar".
-QString textoNuevaFecha(const QString &fecha);
+QString textoNuevaFecha(const Saque &saque);

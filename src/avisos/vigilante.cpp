@@ -1,11 +1,10 @@
 #include "avisos/vigilante.h"
 
-#include "agenda/agenda.h"
-#include "agenda/exportacion.h"
 #include "club/club.h"
 #include "core/errores.h"
 #include "core/json.h"
 #include "core/reloj.h"
+#include "federacion/fecha.h"
 #include "service/almacen.h"
 #include "service/novedades.h"
 #include "team/equipo.h"
@@ -53,8 +52,7 @@ std::optional<Respuesta> guardada(const QString &endpoint, const QString &petici
 // The pitch a match's preview names; empty when it names none.
 QString campoDe(const Respuesta &r) {
     try {
-        return json::texto(json::objetoEn(json::listaDatos(r.texto()), 0),
-                           QLatin1String("nombre_estadio"));
+        return leePrevia(json::objetoEn(json::listaDatos(r.texto()), 0)).campo;
     } catch (const ErrorCarga &) {
     } catch (const json::FormaInvalida &) {
     }
@@ -64,10 +62,6 @@ QString campoDe(const Respuesta &r) {
 // The body of the request for a match's preview, as the agenda and the match page send it.
 QString peticionPrevia(const QString &idPartido) {
     return u"param_id_partido= " + valorFormulario(idPartido);
-}
-
-bool tieneResultado(const FilaPartido &f) {
-    return !f.local.resultado.isEmpty() && f.local.resultado != u"-";
 }
 
 QString idEquipoDe(const QString &peticion) {
@@ -100,7 +94,7 @@ void Vigilante::activa(bool activo) {
 }
 
 void Vigilante::conoce(const QDateTime &ahora) {
-    const QDate hoy = ahora.toTimeZone(zonaFederacion()).date();
+    const QDate hoy = hoyEn(ahora, zonaFederacion());
     for (const QString &id : std::as_const(velmor.favoritos)) {
         if (_conocidos.contains(id))
             continue;
@@ -112,8 +106,7 @@ void Vigilante::conoce(const QDateTime &ahora) {
             const QJsonArray partidos = partidosDe(*r);
             anotaPartidos(id, partidos);
             for (const FilaPartido &f : filasPartido(partidos, id))
-                sinHoraHoy =
-                    sinHoraHoy || (diaDeFecha(f.fecha) == hoy && !horaDeFecha(f.fecha).isValid());
+                sinHoraHoy = sinHoraHoy || (f.saque.dia() == hoy && !f.saque.tieneHora());
         }
         // A list older than a day, or one from before today that has today's kick-off still to be
         // fixed, is asked for once that day.
@@ -131,7 +124,7 @@ void Vigilante::revisa() {
         return;
     Q_EMIT revision();
     const QDateTime ahora = reloj::ahora();
-    const QDate hoy = ahora.toTimeZone(zonaFederacion()).date();
+    const QDate hoy = hoyEn(ahora, zonaFederacion());
     // At start, at midnight and when the clock jumps (a wake from sleep): every favourite's
     // stored list is read again for the day, whatever another instance stored meanwhile.
     const bool salto =
@@ -188,8 +181,7 @@ QCoro::Task<> Vigilante::recuerda(QString idPartido) {
     c.fila = f;
     c.clave = clave;
     c.texto = u"Hoy: " + c.equipoClub + u" \u2013 " +
-              (f.local.propio ? f.visitante.nombre : f.local.nombre) + u", " +
-              horaDeFecha(f.fecha).toString(QStringLiteral("HH:mm"));
+              (f.local.propio ? f.visitante.nombre : f.local.nombre) + u", " + f.saque.textoHora();
     if (!campo.isEmpty())
         c.texto += u", " + campo;
     Q_EMIT recordatorio(c);
@@ -218,23 +210,20 @@ void Vigilante::anotaPartidos(const QString &idEquipo, const QJsonArray &partido
     _partidos.removeIf([&](const horario::PartidoVigilado &p) { return p.idEquipo == idEquipo; });
 
     for (const FilaPartido &f : filasPartido(partidos, idEquipo)) {
-        if (!f.idPartido.isEmpty() && f.idPartido != u"-1")
+        if (f.tieneId())
             _delClub.insert(f.idPartido, {idEquipo, f});
-        const QDate dia = diaDeFecha(f.fecha);
-        const QTime hora = horaDeFecha(f.fecha);
         // Every match with a kick-off: the plan keeps each day's; the list is read again at
         // every reply and every new day.
-        if (!dia.isValid() || !hora.isValid())
+        if (!f.saque.tieneHora())
             continue;
         horario::PartidoVigilado p;
         p.idEquipo = idEquipo;
         p.idPartido = f.idPartido;
-        // The federation's times are Madrid's, whatever the machine's zone.
-        p.inicio = QDateTime(dia, hora, zonaFederacion());
-        if (tieneResultado(f))
+        p.inicio = f.saque.momento();
+        if (f.jugado())
             p.resultadoVisto = vistos.value(f.idPartido);
         // Seen by a request of ours: as of when it was sent, so that the next one is the last.
-        if (tieneResultado(f) && !p.resultadoVisto.isValid())
+        if (f.jugado() && !p.resultadoVisto.isValid())
             p.resultadoVisto =
                 _enCurso.contains(idEquipo) ? _ultimaPeticion.value(idEquipo) : reloj::ahora();
         _partidos << p;
@@ -263,14 +252,14 @@ void Vigilante::llegada(const QString &direccion, const QString &peticion,
         anotaPartidos(idEquipo, nuevos);
     } else {
         for (const FilaPartido &f : filasPartido(nuevos, idEquipo))
-            if (!f.idPartido.isEmpty() && f.idPartido != u"-1")
+            if (f.tieneId())
                 _delClub.insert(f.idPartido, {idEquipo, f});
     }
     if (anterior.estado != 200 || anterior.cuerpo == nueva.cuerpo)
         return;
     const QList<CambioPartido> cambios = cambiosPartidos(
         partidosDe(anterior), nuevos, idEquipo, json::texto(equipo, QLatin1String("nombre")),
-        reloj::ahora(), reloj::zona());
+        reloj::ahora(), zonaFederacion());
     for (const CambioPartido &c : cambios)
         avisa(c);
 }
@@ -295,7 +284,7 @@ void Vigilante::llegadaPrevia(const QString &peticion, const Respuesta &anterior
     const QJsonObject equipo = velmor.equipo(partido->idEquipo);
     if (const std::optional<CambioPartido> c = cambioCampo(
             campoDe(anterior), campoDe(nueva), partido->fila, partido->idEquipo,
-            json::texto(equipo, QLatin1String("nombre")), reloj::ahora(), reloj::zona()))
+            json::texto(equipo, QLatin1String("nombre")), reloj::ahora(), zonaFederacion()))
         avisa(*c);
 }
 

@@ -1,9 +1,9 @@
 #include "club/paginaclub.h"
 
-#include "avisos/interruptor.h"
 #include "club/club.h"
 #include "club/estrella.h"
 #include "core/errores.h"
+#include "core/interruptor.h"
 #include "core/preferencias.h"
 #include "widgets/avisodatos.h"
 #include "widgets/barratitulo.h"

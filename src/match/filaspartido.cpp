@@ -55,16 +55,25 @@ CabeceraPartido cabeceraPartido(const Partido &partido) {
     const QJsonObject &p = partido.previa;
     CabeceraPartido c;
     c.fecha = texto(p, QLatin1String("fecha"));
-    c.hora = horaPartido(texto(p, QLatin1String("hora")));
+    const QString hora = leePrevia(p).hora;
+    c.hora = horaPorDeterminar(hora) ? QStringLiteral("por determinar") : horaPartido(hora);
+    c.saque = Saque::dePrevia(c.fecha, hora);
+    // A preview without its own day: the list's, with the preview's time.
+    if (!c.saque.dia().isValid()) {
+        FilaPartido fila = filaPartido(partido.resumen, {});
+        fila.ponPrevia(leePrevia(p));
+        c.saque = fila.saque;
+    }
     c.imagenLocal = texto(p, QLatin1String("imagen_local"));
     c.imagenVisitante = texto(p, QLatin1String("imagen_visitante"));
     c.nombreLocal = texto(p, QLatin1String("nombre_local"));
     c.nombreVisitante = texto(p, QLatin1String("nombre_visitante"));
-    c.resultadoLocal = texto(partido.resumen, QLatin1String("resultado_local"));
-    c.resultadoVisitante = texto(partido.resumen, QLatin1String("resultado_visitante"));
+    const FilaPartido resumen = filaPartido(partido.resumen, {});
+    c.resultadoLocal = resumen.local.resultado;
+    c.resultadoVisitante = resumen.visitante.resultado;
     c.separador = c.resultadoLocal == u"-" ? QString() : QStringLiteral("-");
-    c.competicion = texto(partido.resumen, QLatin1String("nombre_competicion"));
-    c.jornada = texto(partido.resumen, QLatin1String("jornada"));
+    c.competicion = resumen.competicion;
+    c.jornada = resumen.jornada;
     return c;
 }
 

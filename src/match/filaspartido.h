@@ -1,5 +1,6 @@
 #pragma once
 
+#include "federacion/filapartido.h"
 #include "match/partido.h"
 
 #include <QJsonObject>
@@ -22,7 +23,10 @@ QString horaPartido(const QString &hora);
 
 struct CabeceraPartido {
     QString fecha;
+    // The preview's time without seconds, or "por determinar".
     QString hora;
+    // The kick-off: the preview's day (the list's when it has none) and time.
+    Saque saque;
     QString imagenLocal;
     QString imagenVisitante;
     QString nombreLocal;

@@ -1,5 +1,6 @@
 #include "match/laminapartido.h"
 
+#include "federacion/archivo.h"
 #include "match/filaspartido.h"
 #include "widgets/imagen.h"
 #include "widgets/tema.h"
@@ -100,7 +101,7 @@ lamina::Lamina laminaPartido(const Partido &partido) {
         sub << (c.hora.isEmpty() ? c.fecha : c.fecha + u' ' + c.hora);
     l.subtitulo = sub.join(QStringLiteral(" · "));
     l.datosDe = partido.edad.guardada.isValid() ? partido.edad.guardada : partido.edad.red;
-    l.nombreArchivo = QStringLiteral("burnaleda-partido-") + partido.idPartido;
+    l.nombreArchivo = nombreArchivo(QStringLiteral("burnaleda partido ") + partido.idPartido);
 
     // The header: both names with the score between them.
     lamina::Fila cabecera;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "federacion/muestrapartidos.h"
+
 #include "match/partido.h"
 
 #include <QPointer>
@@ -14,7 +16,7 @@ struct CabeceraPartido;
 // The match page: date, time, crests and score, the pitch and, for a finished match with its
 // match record, goals, cards, substitutions and line-ups. Starts loading the match chosen on the
 // team page when first shown; a tap on a person opens the person dialog.
-class PaginaPartido final : public QWidget {
+class PaginaPartido final : public QWidget, public MuestraPartidos {
     Q_OBJECT
 public:
     explicit PaginaPartido(QWidget *parent = nullptr);
@@ -23,6 +25,10 @@ public:
     // Anything else is not opened; then, and when the handler refuses it, logs
     // "No puede lanzar google url".
     static void launchMap(const QString &direccion);
+
+    void actualiza() override;
+    // The match it shows: its list entry replaced, and loaded again when nothing covers it.
+    void tomaPartidos(const QList<PartidoCambiado> &cambios, bool encima) override;
 
 Q_SIGNALS:
     // The user asked to go back.
@@ -46,7 +52,6 @@ private:
     void ajustaEscudos();
     // The age of the data under the title bar, and the refresh.
     void ponActualidad();
-    void actualiza();
 
     BarraTitulo *_barra;
     VistaFutura *_vista;

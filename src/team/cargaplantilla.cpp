@@ -1,8 +1,8 @@
 #include "team/cargaplantilla.h"
 
-#include "agenda/plazas.h"
 #include "core/errores.h"
 #include "core/json.h"
+#include "federacion/plazas.h"
 
 #include <optional>
 

@@ -32,47 +32,6 @@ bool esHexadecimal(QStringView t) {
 
 } // namespace
 
-bool FilaPartido::tieneDetalles() const {
-    return fecha.contains(u':') && !idPartido.isEmpty() && idPartido != u"-1";
-}
-
-QString FilaPartido::subtituloPartidos() const {
-    if (fecha.contains(u':'))
-        return fecha;
-    return fecha + QStringLiteral(" No hay detalles de este encuentro");
-}
-
-bool FilaPartido::seLista(qsizetype competiciones, const QString &nombreCompeticion) const {
-    return competiciones < 2 || nombreCompeticion.contains(parteCompeticion(competicion));
-}
-
-FilaPartido filaPartido(const QJsonObject &entrada, const QString &idEquipo) {
-    FilaPartido f;
-    f.entrada = entrada;
-    f.jornada = texto(entrada, QLatin1String("jornada"));
-    f.fecha = texto(entrada, QLatin1String("fecha"));
-    f.competicion = texto(entrada, QLatin1String("nombre_competicion"));
-    f.idPartido = texto(entrada, QLatin1String("id_partido"));
-    f.local = {texto(entrada, QLatin1String("nombre_local")),
-               texto(entrada, QLatin1String("resultado_local")),
-               esTexto(entrada, QLatin1String("id_local"), idEquipo)};
-    f.visitante = {texto(entrada, QLatin1String("nombre_visitante")),
-                   texto(entrada, QLatin1String("resultado_visitante")),
-                   esTexto(entrada, QLatin1String("id_visitante"), idEquipo)};
-    return f;
-}
-
-QList<FilaPartido> filasPartido(const QJsonArray &lista, const QString &idEquipo) {
-    return filas<FilaPartido>(lista,
-                              [&](const QJsonObject &o) { return filaPartido(o, idEquipo); });
-}
-
-QString parteCompeticion(const QString &nombreCompeticion) {
-    QString parte = nombreCompeticion.section(u'-', 0, 0);
-    parte.remove(u'"');
-    return parte;
-}
-
 std::optional<double> saltoUltimaJornada(const QStringList &jornadas, const QString &lastJor,
                                          double extensionMaxima) {
     if (jornadas.isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "federacion/filapartido.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -12,43 +14,6 @@
 // What the team page shows, read by key from the shared records. A member that is missing or
 // not a text reads as an empty text: one odd entry never hides the rest of the page. A person's
 // name and id read a whole number as its decimal text, so that the person can still be opened.
-
-// One side of a match line.
-struct LadoPartido {
-    QString nombre;
-    QString resultado;
-    // The page's own team: drawn in the highlight colour.
-    bool propio = false;
-};
-
-// A match of `partidos` (tab "Partidos") or `resultados` (tab "Jornada").
-struct FilaPartido {
-    // The entry itself: opening the match hands it over as it came.
-    QJsonObject entrada;
-    QString jornada;
-    QString fecha;
-    QString competicion;
-    QString idPartido;
-    LadoPartido local;
-    LadoPartido visitante;
-
-    // Only a date with a known kick-off time has ":", and the match identifier "-1" names no
-    // match, in either tab.
-    bool tieneDetalles() const;
-    // The date line of the tab "Partidos".
-    QString subtituloPartidos() const;
-    // Whether the tab "Partidos" lists it: with two competitions or more, only the matches of
-    // the selected one (`nombreCompeticion`).
-    bool seLista(qsizetype competiciones, const QString &nombreCompeticion) const;
-};
-
-// `idEquipo` marks the page's own sides.
-FilaPartido filaPartido(const QJsonObject &entrada, const QString &idEquipo);
-QList<FilaPartido> filasPartido(const QJsonArray &lista, const QString &idEquipo);
-
-// A competition's name up to its first "-", without double quotes: what a match's
-// `nombre_competicion` must share with the selected competition.
-QString parteCompeticion(const QString &nombreCompeticion);
 
 // Where the tab "Partidos" jumps so that the last matchday is in view: given the `jornada` of
 // every entry of `partidos`, the group's `lastJor` and the list's maximum scroll extent, the

@@ -1,25 +1,16 @@
 #include "team/laminasequipo.h"
 
+#include "federacion/archivo.h"
 #include "team/evolucionchart.h"
 #include "team/filasequipo.h"
 #include "team/modelosequipo.h"
 #include "team/vistasequipo.h"
 
 #include <QPainter>
-#include <QRegularExpression>
 
 #include <memory>
 
 namespace {
-
-// "Senior A" → "senior-a": a file name that every system takes.
-QString enNombreArchivo(const QString &texto) {
-    QString s = texto.normalized(QString::NormalizationForm_KD).toLower();
-    s.remove(QRegularExpression(QStringLiteral("[^a-z0-9 -]")));
-    s = s.simplified().replace(u' ', u'-');
-    s.replace(QRegularExpression(QStringLiteral("-+")), QStringLiteral("-"));
-    return s;
-}
 
 QDateTime datosDe(const Equipo &e) {
     return e.edad.guardada.isValid() ? e.edad.guardada : e.edad.red;
@@ -29,10 +20,7 @@ lamina::Lamina base(const Equipo &e, const QString &que) {
     lamina::Lamina l;
     l.titulo = e.nombreEquipo;
     l.datosDe = datosDe(e);
-    QString nombre = u"burnaleda-"_qs + enNombreArchivo(e.nombreEquipo);
-    if (!que.isEmpty())
-        nombre += u'-' + que;
-    l.nombreArchivo = nombre;
+    l.nombreArchivo = nombreArchivo(u"burnaleda "_qs + e.nombreEquipo + u' ' + que);
     return l;
 }
 
@@ -47,7 +35,7 @@ QString subtituloJornada(const Equipo &e) {
 } // namespace
 
 lamina::Lamina laminaJornada(const Equipo &e) {
-    lamina::Lamina l = base(e, u"jornada-"_qs + enNombreArchivo(e.jornada));
+    lamina::Lamina l = base(e, u"jornada "_qs + e.jornada);
     l.subtitulo = subtituloJornada(e);
 
     // The tab's own cards, painted by its delegate from its model.

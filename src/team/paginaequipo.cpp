@@ -1,10 +1,10 @@
 #include "team/paginaequipo.h"
 
-#include "agenda/exportacion.h"
-#include "calendario/calendario.h"
 #include "club/club.h"
 #include "core/reloj.h"
 #include "core/resultado.h"
+#include "federacion/exportacion.h"
+#include "federacion/exportador.h"
 #include "people/dialogojugador.h"
 #include "team/cargaequipo.h"
 #include "team/evolucionchart.h"
@@ -12,6 +12,7 @@
 #include "team/laminasequipo.h"
 #include "team/modelosequipo.h"
 #include "team/pestanaplantilla.h"
+#include "team/pestanasequipo.h"
 #include "team/vistasequipo.h"
 #include "widgets/avisodatos.h"
 #include "widgets/barratitulo.h"
@@ -37,82 +38,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+using namespace piezasEquipo;
 
-QLabel *textoPlano(const QString &texto, QWidget *parent) {
-    auto *l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setText(texto);
-    return l;
-}
-
-QLabel *seccion(const QString &texto, QWidget *parent) {
-    auto *l = textoPlano(texto, parent);
-    sectionStyle().aplica(l);
-    return l;
-}
-
-QFrame *tarjeta(QWidget *parent) {
-    auto *t = new QFrame(parent);
-    ponRol(t, Rol::Tarjeta);
-    return t;
-}
-
-// A selector whose entries are drawn in the highlight colour at 1.2 times the text size.
-QComboBox *selector(const QString &nombre, const QString &nombreAccesible) {
-    auto *c = new Desplegable;
-    c->setObjectName(nombre);
-    c->setAccessibleName(nombreAccesible);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    escalaTexto(c, 1.2);
-    QPalette p = c->palette();
-    p.setColor(QPalette::ButtonText, colorResaltado);
-    p.setColor(QPalette::Text, colorResaltado);
-    c->setPalette(p);
-    return c;
-}
-
-// A card with `control` centred in it.
-QWidget *tarjetaCentrada(QWidget *control, const QString &nombre) {
-    auto *t = tarjeta(nullptr);
-    t->setObjectName(nombre);
-    auto *fila = new QHBoxLayout(t);
-    fila->setContentsMargins(12, 8, 12, 8);
-    fila->addStretch(1);
-    fila->addWidget(control);
-    fila->addStretch(1);
-    return t;
-}
-
-// Items replaced only when they changed, so that a redraw while the user picks keeps the
-// list open and in place.
-void ponElementos(QComboBox *c, const QList<QPair<QString, QString>> &elementos) {
-    bool iguales = c->count() == elementos.size();
-    for (int i = 0; iguales && i < c->count(); ++i)
-        iguales = c->itemText(i) == elementos[i].first && c->itemData(i) == elementos[i].second;
-    if (iguales)
-        return;
-    c->clear();
-    for (const auto &[texto, valor] : elementos) {
-        c->addItem(texto, valor);
-        c->setItemData(c->count() - 1, QBrush(colorResaltado), Qt::ForegroundRole);
-    }
-}
-
-QScrollArea *areaDesplazable(QWidget *contenido, const QString &nombre,
-                             const QString &nombreAccesible) {
-    auto *area = new QScrollArea;
-    area->setObjectName(nombre);
-    area->setAccessibleName(nombreAccesible);
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidget(contenido);
-    return area;
-}
-
-} // namespace
-
-PaginaEquipo::PaginaEquipo(QWidget *parent) : QWidget(parent), _vista(new VistaFutura(this)) {
+PaginaEquipo::PaginaEquipo(QWidget *parent)
+    : QWidget(parent), _vista(new VistaFutura(this)), _exportador(new ExportadorCalendario(this)) {
     setObjectName(QStringLiteral("paginaEquipo"));
     auto *columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
@@ -178,7 +107,7 @@ void PaginaEquipo::muestraEquipo() {
 
 void PaginaEquipo::muestraFallo(const QString &texto) {
     // The export goes with the data view it was asked from.
-    _exportacion.reset();
+    _exportador->cancela();
     _tabController = nullptr;
     _scrollController = nullptr;
     _partes = {};
@@ -231,8 +160,6 @@ QWidget *PaginaEquipo::creaDatos() {
     });
     ponActualidad(barra, columna);
     _progresoExportacion = new ProgresoExportacion(datos);
-    connect(_progresoExportacion, &ProgresoExportacion::cancelada, this,
-            &PaginaEquipo::cancelaExportacion);
     columna->addWidget(_progresoExportacion);
 
     _tabController = new QTabWidget(datos);
@@ -246,10 +173,7 @@ QWidget *PaginaEquipo::creaDatos() {
         "QTabBar::tab:selected { color: #FFEB3B; border-bottom-color: #FFEB3B; }"
         "QTabBar::tab:hover { background: #4A4A4A; }"
         "QTabBar::tab:focus { background: #525252; }"));
-    _tabController->addTab(creaPestanaEquipo(), QStringLiteral("Equipo"));
-    _tabController->addTab(creaPestanaPartidos(), QStringLiteral("Partidos"));
-    _tabController->addTab(creaPestanaJornada(), QStringLiteral("Jornada"));
-    _tabController->addTab(creaPestanaClasificacion(), QStringLiteral("Clasificación"));
+    creaPestanas();
     // The season figures are summed from the club's own records only.
     if (tuEquipo && !velmor.equipo(tuEquipo->idEquipo).isEmpty()) {
         auto *plantilla =
@@ -280,106 +204,8 @@ QWidget *PaginaEquipo::creaDatos() {
     return datos;
 }
 
-QWidget *PaginaEquipo::creaPestanaEquipo() {
-    auto *contenido = new QWidget;
-    auto *columna = new QVBoxLayout(contenido);
-    columna->setContentsMargins(12, 12, 12, 12);
-    columna->setSpacing(6);
-    const QString nombreEquipo = tuEquipo ? tuEquipo->nombreEquipo : QString();
-
-    auto *cabecera = tarjeta(contenido);
-    cabecera->setObjectName(QStringLiteral("tarjetaEquipo"));
-    auto *fila = new QHBoxLayout(cabecera);
-    fila->setContentsMargins(12, 12, 12, 12);
-    auto *escudo = new QLabel(cabecera);
-    escudo->setAccessibleName(QStringLiteral("Escudo del club"));
-    escudo->setPixmap(imagenAjustada(QStringLiteral("escudo.png"), {64, 64}, devicePixelRatioF()));
-    fila->addWidget(escudo);
-    auto *nombre = textoPlano(u' ' + nombreEquipo, cabecera);
-    nombre->setObjectName(QStringLiteral("nombreEquipo"));
-    nombre->setWordWrap(true);
-    QFont grande = nombre->font();
-    grande.setPixelSize(24);
-    nombre->setFont(grande);
-    fila->addWidget(nombre, 1);
-    columna->addWidget(cabecera);
-
-    columna->addSpacing(8);
-    columna->addWidget(seccion(QStringLiteral("Competiciones"), contenido));
-    for (const QString &cmpnom : nombresCompeticion(competiciones())) {
-        auto *linea = textoPlano(QStringLiteral("  -  ") + cmpnom, contenido);
-        linea->setObjectName(QStringLiteral("competicion"));
-        linea->setWordWrap(true);
-        columna->addWidget(linea);
-    }
-
-    columna->addSpacing(8);
-    columna->addWidget(seccion(QStringLiteral("Equipación"), contenido));
-    auto *kit = new QGridLayout;
-    kit->setHorizontalSpacing(0);
-    kit->setVerticalSpacing(6);
-    int r = 0;
-    for (const FilaEquipacion &parte : filasEquipacion(tuEquipo ? tuEquipo->team : QJsonValue())) {
-        auto *etiqueta = textoPlano(parte.etiqueta, contenido);
-        etiqueta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        // As high as the first line of its row (the boxes are 18 high), and at its top: level
-        // with that line when the row wraps.
-        etiqueta->setFixedHeight(qMax(18, etiqueta->fontMetrics().height()));
-        kit->addWidget(etiqueta, r, 0, Qt::AlignTop);
-        auto *hueco = textoPlano(QStringLiteral(" "), contenido);
-        hueco->setFixedWidth(8);
-        kit->addWidget(hueco, r, 1);
-        auto *elementos = new QWidget(contenido);
-        elementos->setObjectName(QStringLiteral("equipacion"));
-        elementos->setAccessibleName(parte.etiqueta);
-        // In a narrow window the description goes under the boxes, and wraps there.
-        auto *filaKit = new DisposicionFluida(elementos, 0);
-        for (QWidget *w : colorEquipacion(parte.colores, parte.descripcion))
-            filaKit->addWidget(w);
-        kit->addWidget(elementos, r, 2);
-        ++r;
-    }
-    kit->setColumnStretch(2, 1);
-    columna->addLayout(kit);
-
-    const auto personas = [&](const QString &titulo, const QJsonArray &miembros, bool esJugador) {
-        columna->addSpacing(8);
-        columna->addWidget(seccion(titulo, contenido));
-        for (const FilaMiembro &p : filasPersona(miembros))
-            columna->addWidget(creaTarjetaPersona(p.nombre, p.idJugador, esJugador));
-    };
-    personas(QStringLiteral("Jugadores"), tuEquipo ? tuEquipo->jugadores : QJsonArray(), true);
-    personas(QStringLiteral("Técnicos"), tuEquipo ? tuEquipo->tecnicos : QJsonArray(), false);
-    columna->addStretch(1);
-    return areaDesplazable(contenido, QStringLiteral("pestanaEquipo"), QStringLiteral("Equipo"));
-}
-
-QWidget *PaginaEquipo::creaTarjetaPersona(const QString &nombre, const QString &idJugador,
-                                          bool esJugador) {
-    auto *t = new TarjetaPulsable;
-    t->setObjectName(esJugador ? QStringLiteral("jugador") : QStringLiteral("tecnico"));
-    t->setAccessibleName(nombre);
-    auto *fila = new QHBoxLayout(t);
-    fila->setContentsMargins(14, 8, 14, 8);
-    auto *texto = textoPlano(nombre, t);
-    texto->setWordWrap(true);
-    fila->addWidget(texto);
-    connect(t, &TarjetaPulsable::pulsada, this, [this, idJugador, esJugador] {
-        if (!idJugador.isEmpty())
-            showStaff(this, idJugador, esJugador);
-    });
-    return t;
-}
-
 QList<QWidget *> PaginaEquipo::colorEquipacion(const QString &colores, const QString &descripcion) {
-    QList<QWidget *> elementos;
-    if (QList<MuestraColor> muestras = muestrasColor(colores); !muestras.isEmpty())
-        elementos << new MuestrasColor(std::move(muestras));
-    auto *texto = textoPlano(descripcion, nullptr);
-    texto->setObjectName(QStringLiteral("descripcionEquipacion"));
-    texto->setWordWrap(true);
-    elementos << texto;
-    return elementos;
+    return PestanaEquipo::colorEquipacion(colores, descripcion);
 }
 
 QWidget *PaginaEquipo::eligeCmp() {
@@ -417,138 +243,41 @@ void PaginaEquipo::noPartido(QWidget *contexto) {
     abreDialogoSinDetalles(contexto);
 }
 
-QWidget *PaginaEquipo::creaPestanaPartidos() {
-    auto *pestana = new QWidget;
-    pestana->setObjectName(QStringLiteral("pestanaPartidos"));
-    auto *columna = new QVBoxLayout(pestana);
-    columna->setContentsMargins(0, 8, 0, 0);
-    if (QWidget *cmp = eligeCmp()) {
-        auto *margen = new QHBoxLayout;
-        margen->setContentsMargins(8, 0, 8, 0);
-        margen->addWidget(cmp);
-        columna->addLayout(margen);
-    }
-    // Here rather than in the title bar, which has no room left in a narrow window.
-    auto *exportar = new QPushButton(QStringLiteral("Exportar calendario…"), pestana);
-    exportar->setObjectName(QStringLiteral("botonExportar"));
-    exportar->setAccessibleName(exportar->text());
-    conContorno(exportar);
-    // Queued: the save dialog runs an event loop of its own, and an accessibility client's
-    // "Press" waits for the click to return.
-    connect(exportar, &QPushButton::clicked, this, &PaginaEquipo::exportaCalendario,
-            Qt::QueuedConnection);
-    _botonExportar = exportar;
-    auto *filaExportar = new QHBoxLayout;
-    filaExportar->setContentsMargins(8, 0, 8, 4);
-    filaExportar->addStretch(1);
-    filaExportar->addWidget(exportar);
-    columna->addLayout(filaExportar);
-    _partes.listaPartidos = new ListaPulsable(pestana);
-    _partes.listaPartidos->setObjectName(QStringLiteral("listaPartidos"));
-    _partes.listaPartidos->setAccessibleName(QStringLiteral("Partidos"));
-    _partes.modeloPartidos =
-        new ModeloPartidos(ModeloPartidos::Pestana::Partidos, _partes.listaPartidos);
-    _partes.listaPartidos->setModel(_partes.modeloPartidos);
-    _partes.listaPartidos->setItemDelegate(new DelegadoPartido(_partes.listaPartidos));
-    _scrollController = _partes.listaPartidos->verticalScrollBar();
-    const ModeloPartidos *modelo = _partes.modeloPartidos;
-    connect(_partes.listaPartidos, &ListaPulsable::pulsado, this,
-            [this, modelo](const QModelIndex &i) { eligePartido(modelo->fila(i.row())); });
-    columna->addWidget(_partes.listaPartidos, 1);
-    return pestana;
-}
+QWidget *PaginaEquipo::creaPestanas() {
+    auto *equipo =
+        new PestanaEquipo(tuEquipo.get(), nombresCompeticion(competiciones()), _tabController);
+    connect(equipo, &PestanaEquipo::personaPulsada, this,
+            [this](const QString &id, bool esJugador) { showStaff(this, id, esJugador); });
+    _tabController->addTab(equipo, QStringLiteral("Equipo"));
 
-QWidget *PaginaEquipo::creaPestanaJornada() {
-    auto *pestana = new QWidget;
-    pestana->setObjectName(QStringLiteral("pestanaJornada"));
-    auto *columna = new QVBoxLayout(pestana);
-    columna->setContentsMargins(0, 8, 0, 0);
-    auto *selectores = new QVBoxLayout;
-    selectores->setContentsMargins(8, 0, 8, 4);
-    if (QWidget *cmp = eligeCmp())
-        selectores->addWidget(cmp);
-    _partes.selectorJornada =
-        selector(QStringLiteral("selectorJornada"), QStringLiteral("Jornada"));
-    connect(_partes.selectorJornada, &QComboBox::activated, this,
-            [this](int i) { eligeJornada(_partes.selectorJornada->itemData(i).toString()); });
-    selectores->addWidget(
-        tarjetaCentrada(_partes.selectorJornada, QStringLiteral("tarjetaJornada")));
-    columna->addLayout(selectores);
+    auto *partidos = new PestanaPartidos(eligeCmp(), _tabController);
+    _partes.listaPartidos = partidos->lista();
+    _partes.modeloPartidos = partidos->modelo();
+    _scrollController = partidos->lista()->verticalScrollBar();
+    _botonExportar = partidos->botonExportar();
+    connect(partidos, &PestanaPartidos::exportar, this, &PaginaEquipo::exportaCalendario);
+    connect(partidos, &PestanaPartidos::partidoPulsado, this, &PaginaEquipo::eligePartido);
+    _tabController->addTab(partidos, QStringLiteral("Partidos"));
 
-    auto *lista = new ListaPulsable(pestana);
-    lista->setObjectName(QStringLiteral("listaResultados"));
-    lista->setAccessibleName(QStringLiteral("Resultados"));
-    _partes.modeloResultados = new ModeloPartidos(ModeloPartidos::Pestana::Jornada, lista);
-    lista->setModel(_partes.modeloResultados);
-    lista->setItemDelegate(new DelegadoPartido(lista));
-    const ModeloPartidos *modelo = _partes.modeloResultados;
-    connect(lista, &ListaPulsable::pulsado, this,
-            [this, modelo](const QModelIndex &i) { eligePartido(modelo->fila(i.row())); });
-    columna->addWidget(lista, 1);
-    return pestana;
-}
+    auto *jornada = new PestanaJornada(eligeCmp(), _tabController);
+    _partes.selectorJornada = jornada->selectorJornada();
+    _partes.modeloResultados = jornada->modelo();
+    connect(jornada, &PestanaJornada::jornadaElegida, this, &PaginaEquipo::eligeJornada);
+    connect(jornada, &PestanaJornada::partidoPulsado, this, &PaginaEquipo::eligePartido);
+    _tabController->addTab(jornada, QStringLiteral("Jornada"));
 
-QWidget *PaginaEquipo::creaPestanaClasificacion() {
-    auto *contenido = new QWidget;
-    auto *columna = new QVBoxLayout(contenido);
-    columna->setContentsMargins(8, 8, 8, 12);
-    columna->setSpacing(10);
-    if (QWidget *cmp = eligeCmp())
-        columna->addWidget(cmp);
-
-    _partes.huecoGrafica = new QVBoxLayout;
-    _partes.huecoGrafica->setContentsMargins(0, 0, 0, 0);
-    columna->addLayout(_partes.huecoGrafica);
-
-    _partes.tablaClasificacion = new TablaPulsable(contenido);
-    _partes.tablaClasificacion->setObjectName(QStringLiteral("tablaClasificacion"));
-    _partes.tablaClasificacion->setAccessibleName(QStringLiteral("Clasificación"));
-    _partes.tablaClasificacion->setHorizontalHeader(new CabeceraTabla(_partes.tablaClasificacion));
-    _partes.modeloClasificacion = new ModeloClasificacion(_partes.tablaClasificacion);
-    _partes.tablaClasificacion->setModel(_partes.modeloClasificacion);
-    _partes.tablaClasificacion->verticalHeader()->setDefaultSectionSize(32);
-    connect(_partes.tablaClasificacion, &TablaPulsable::pulsado, this,
-            [this](const QModelIndex &i) { pulsaClasificacion(i.row(), i.column()); });
-    columna->addWidget(_partes.tablaClasificacion, 0, Qt::AlignHCenter);
-
-    auto *goleadores = tarjeta(contenido);
-    goleadores->setObjectName(QStringLiteral("tarjetaGoleadores"));
-    auto *columnaGoleadores = new QVBoxLayout(goleadores);
-    columnaGoleadores->setContentsMargins(12, 10, 12, 12);
-    // A plain heading, in the normal text.
-    auto *titulo = textoPlano(QStringLiteral("Goleadores"), goleadores);
-    titulo->setObjectName(QStringLiteral("tituloGoleadores"));
-    columnaGoleadores->addWidget(titulo);
-    _partes.tablaGoleadores = new TablaPulsable(goleadores);
-    _partes.tablaGoleadores->setObjectName(QStringLiteral("tablaGoleadores"));
-    _partes.tablaGoleadores->setAccessibleName(QStringLiteral("Goleadores"));
-    auto *cabecera = new CabeceraTabla(_partes.tablaGoleadores);
-    cabecera->ponIcono(ModeloGoleadores::Goles,
-                       imagenAjustada(QStringLiteral("balon40.png"), {18, 18}, devicePixelRatioF()),
-                       {18, 18});
-    _partes.tablaGoleadores->setHorizontalHeader(cabecera);
-    _partes.modeloGoleadores = new ModeloGoleadores(_partes.tablaGoleadores);
-    _partes.tablaGoleadores->setModel(_partes.modeloGoleadores);
-    _partes.tablaGoleadores->horizontalHeader()->setSectionResizeMode(ModeloGoleadores::Jugador,
-                                                                      QHeaderView::Stretch);
-    _partes.tablaGoleadores->setItemDelegateForColumn(
-        ModeloGoleadores::Jugador, new DelegadoDosLineas(_partes.tablaGoleadores));
-    // Drawn on the card.
-    _partes.tablaGoleadores->viewport()->setAutoFillBackground(false);
-    _partes.tablaGoleadores->verticalHeader()->setDefaultSectionSize(
-        2 * _partes.tablaGoleadores->fontMetrics().height() + 12);
-    const ModeloGoleadores *modelo = _partes.modeloGoleadores;
-    connect(_partes.tablaGoleadores, &TablaPulsable::pulsado, this,
-            [this, modelo](const QModelIndex &i) {
-                const QString id = modelo->fila(i.row()).idJugador;
-                if (!id.isEmpty())
-                    showStaff(this, id, true);
-            });
-    columnaGoleadores->addWidget(_partes.tablaGoleadores);
-    columna->addWidget(goleadores);
-    columna->addStretch(1);
-    return areaDesplazable(contenido, QStringLiteral("pestanaClasificacion"),
-                           QStringLiteral("Clasificación"));
+    auto *clasificacion = new PestanaClasificacion(eligeCmp(), _tabController);
+    _partes.huecoGrafica = clasificacion->huecoGrafica();
+    _partes.tablaClasificacion = clasificacion->tablaClasificacion();
+    _partes.modeloClasificacion = clasificacion->modeloClasificacion();
+    _partes.tablaGoleadores = clasificacion->tablaGoleadores();
+    _partes.modeloGoleadores = clasificacion->modeloGoleadores();
+    connect(clasificacion, &PestanaClasificacion::equipoPulsado, this,
+            &PaginaEquipo::abreEquipoDelGrupo);
+    connect(clasificacion, &PestanaClasificacion::goleadorPulsado, this,
+            [this](const QString &id) { showStaff(this, id, true); });
+    _tabController->addTab(clasificacion, QStringLiteral("Clasificación"));
+    return _tabController;
 }
 
 void PaginaEquipo::refresca() {
@@ -637,11 +366,8 @@ void PaginaEquipo::eligeJornada(const QString &jornada) {
     refresca();
 }
 
-void PaginaEquipo::pulsaClasificacion(int fila, int columna) {
-    if (columna != ModeloClasificacion::Nombre || !tuEquipo)
-        return;
-    const QString idEquipo = _partes.modeloClasificacion->fila(fila).idEquipo;
-    if (idEquipo.isEmpty())
+void PaginaEquipo::abreEquipoDelGrupo(const QString &idEquipo) {
+    if (!tuEquipo)
         return;
     velmor.setEqp(idEquipo, tuEquipo->idGrupo);
     Q_EMIT abreEquipo();
@@ -652,6 +378,17 @@ void PaginaEquipo::ponActualidad(BarraTitulo *barra, QVBoxLayout *columna) {
     columna->addWidget(_aviso);
     barra->ponActualizar();
     connect(barra, &BarraTitulo::actualizar, this, &PaginaEquipo::actualiza);
+}
+
+void PaginaEquipo::tomaPartidos(const QList<PartidoCambiado> &cambios, bool encima) {
+    if (!encima || !tuEquipo)
+        return;
+    for (const PartidoCambiado &c : cambios) {
+        if (c.idEquipo == tuEquipo->idEquipo) {
+            actualiza();
+            return;
+        }
+    }
 }
 
 // The page keeps its widgets: tab, competition and matchday stay, and each list is put back
@@ -682,46 +419,17 @@ void PaginaEquipo::actualiza() {
 }
 
 void PaginaEquipo::exportaCalendario() {
-    if (!tuEquipo || _exportacion || !_progresoExportacion)
+    if (!tuEquipo || _exportador->enCurso() || !_progresoExportacion)
         return;
+    _exportador->ponProgreso(_progresoExportacion, _botonExportar);
     const QString nombre = tuEquipo->nombreEquipo;
-    QList<calendario::PartidoCalendario> filas;
-    for (const FilaPartido &f : filasPartido(tuEquipo->partidos, tuEquipo->idEquipo))
-        filas << partidoCalendario(f);
-    const QString ruta = _eligeRuta(this, nombreArchivoCalendario(nombre));
-    if (ruta.isEmpty() || !_progresoExportacion)
-        return;
-
-    auto exportacion = std::make_shared<ExportacionCalendario>();
-    exportacion->partidos = unaVezCada(filas);
-    _exportacion = exportacion;
-    const quint64 turno = ++_exportaciones;
-    connect(exportacion.get(), &ExportacionCalendario::cambiada, this, [this, turno] {
-        if (turno == _exportaciones && _exportacion && _progresoExportacion)
-            _progresoExportacion->ponProgreso(_exportacion->previasHechas, _exportacion->previas);
-    });
-    _progresoExportacion->ponProgreso(0, 0);
-    _progresoExportacion->muestra();
-    const QDate hoy = hoyEn(reloj::ahora(), zonaFederacion());
-    // The load holds the export only between replies: the page keeps it alive.
-    QCoro::connect(fetchPreviasCalendario(exportacion, hoy), this, [this, turno, nombre, ruta] {
-        if (turno != _exportaciones || !_exportacion)
-            return;
-        const QByteArray datos =
-            calendario::escribeCalendario(nombre, _exportacion->partidos, reloj::ahora());
-        _exportacion.reset();
-        if (_progresoExportacion)
-            _progresoExportacion->oculta(_botonExportar);
-        guardaCalendario(this, ruta, datos);
-    });
+    _exportador->exporta(nombre, nombreArchivoCalendario(nombre),
+                         filasPartido(tuEquipo->partidos, tuEquipo->idEquipo),
+                         hoyEn(reloj::ahora(), zonaFederacion()));
 }
 
-void PaginaEquipo::cancelaExportacion() {
-    // Nothing is written; requests already sent end unread.
-    _exportacion.reset();
-    ++_exportaciones;
-    if (_progresoExportacion)
-        _progresoExportacion->oculta(_botonExportar);
+void PaginaEquipo::fijaEligeRuta(EligeRuta eligeRuta) {
+    _exportador->fijaEligeRuta(std::move(eligeRuta));
 }
 
 #include "moc_paginaequipo.cpp"

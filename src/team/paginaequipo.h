@@ -1,5 +1,6 @@
 #pragma once
 
+#include "federacion/muestrapartidos.h"
 #include "team/equipo.h"
 #include "widgets/guardarcalendario.h"
 
@@ -14,7 +15,7 @@
 
 class AvisoDatos;
 class BarraTitulo;
-class ExportacionCalendario;
+class ExportadorCalendario;
 class ProgresoExportacion;
 class BotonCompartir;
 class ListaPulsable;
@@ -32,7 +33,7 @@ struct FilaPartido;
 // The team page: one team in one competition group, in the tabs "Equipo", "Partidos", "Jornada"
 // and "Clasificación". It shows the team and group selected in `velmor` and reads `tuEquipo`
 // each time it draws; it opens nothing itself but says what the user asked for.
-class PaginaEquipo final : public QWidget {
+class PaginaEquipo final : public QWidget, public MuestraPartidos {
     Q_OBJECT
 public:
     explicit PaginaEquipo(QWidget *parent = nullptr);
@@ -50,7 +51,11 @@ public:
     // "Exportar calendario…": the team's matches of all its competitions, once the previews of
     // those still to come have brought their pitches.
     void exportaCalendario();
-    void fijaEligeRuta(EligeRuta eligeRuta) { _eligeRuta = std::move(eligeRuta); }
+    void fijaEligeRuta(EligeRuta eligeRuta);
+
+    void actualiza() override;
+    // A change of the team's own list loads the page again, when nothing covers it.
+    void tomaPartidos(const QList<PartidoCambiado> &cambios, bool encima) override;
 
 Q_SIGNALS:
     // Back to the page below.
@@ -74,15 +79,11 @@ private:
     void _handleTabSelection();
     // The age of the data under the title bar, and the refresh.
     void ponActualidad(BarraTitulo *barra, QVBoxLayout *columna);
-    void actualiza();
 
     QWidget *creaCarga();
     QWidget *creaDatos();
-    QWidget *creaPestanaEquipo();
-    QWidget *creaPestanaPartidos();
-    QWidget *creaPestanaJornada();
-    QWidget *creaPestanaClasificacion();
-    QWidget *creaTarjetaPersona(const QString &nombre, const QString &idJugador, bool esJugador);
+    // The four tabs in `_tabController`, their parts in `_partes`.
+    QWidget *creaPestanas();
 
     // The club's competitions for a team of the club; for another team, only its page's group.
     QJsonArray competiciones() const;
@@ -90,7 +91,7 @@ private:
     void ponJornadas();
     void eligePartido(const FilaPartido &fila);
     void eligeJornada(const QString &jornada);
-    void pulsaClasificacion(int fila, int columna);
+    void abreEquipoDelGrupo(const QString &idEquipo);
 
     VistaFutura *_vista;
     bool _iniciada = false;
@@ -119,11 +120,7 @@ private:
     static constexpr int pestanaClasificacion = 3;
     bool _actualizando = false;
 
-    void cancelaExportacion();
-    EligeRuta _eligeRuta = eligeRutaCalendario;
-    // The export under way, if any; letting it go stops its previews.
-    std::shared_ptr<ExportacionCalendario> _exportacion;
-    quint64 _exportaciones = 0;
+    ExportadorCalendario *_exportador;
     QPointer<ProgresoExportacion> _progresoExportacion;
     QPointer<QWidget> _botonExportar;
 };

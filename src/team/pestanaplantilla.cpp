@@ -252,9 +252,7 @@ void PestanaPlantilla::showEvent(QShowEvent *e) {
 void PestanaPlantilla::carga() {
     QList<PartidoTemporada> jugados;
     for (const FilaPartido &f : filasPartido(_partidos, _idEquipo)) {
-        const auto hay = [](const QString &r) { return !r.isEmpty() && r != u"-"; };
-        if (f.idPartido.isEmpty() || f.idPartido == u"-1" || !hay(f.local.resultado) ||
-            !hay(f.visitante.resultado))
+        if (!f.tieneId() || !f.jugado())
             continue;
         jugados << PartidoTemporada{f.idPartido, f.competicion, f.jornada};
     }

@@ -63,9 +63,9 @@ private Q_SLOTS:
         for (const PartidoAgenda &p : std::as_const(agenda->partidos)) {
             const int i = p.idEquipoClub.toInt();
             QCOMPARE(p.equipoClub, S::nombre(p.idEquipoClub));
-            QCOMPARE(p.hora, QTime(8 + i, 30));
-            QCOMPARE(p.campo, u"Campo "_qs + p.idEquipoClub);
-            QCOMPARE(p.direccion, u"Calle "_qs + p.idEquipoClub);
+            QCOMPARE(p.fila.saque.hora(), QTime(8 + i, 30));
+            QCOMPARE(p.fila.campo, u"Campo "_qs + p.idEquipoClub);
+            QCOMPARE(p.fila.direccion, u"Calle "_qs + p.idEquipoClub);
             QVERIFY(p.enCasa());
             QCOMPARE(p.rival(), S::nombre(u"90"_qs));
         }
@@ -151,11 +151,11 @@ private Q_SLOTS:
         QCoro::waitFor(fetchAgenda(agenda));
         QCOMPARE(agenda->partidos.size(), 1);
         const PartidoAgenda &p = agenda->partidos.first();
-        QCOMPARE(p.textoHora(), texto);
+        QCOMPARE(p.fila.saque.textoHora(), texto);
         QVERIFY(!p.enCasa());
         QCOMPARE(p.textoLugar(), u"fuera"_qs);
         QCOMPARE(p.rival(), S::nombre(u"5"_qs));
-        QCOMPARE(p.textoCampo(), horaPrevia.isEmpty() ? QString() : u"Campo"_qs);
+        QCOMPARE(p.fila.textoCampo(), horaPrevia.isEmpty() ? QString() : u"Campo"_qs);
         // The preview's body is the match request's, with its blank.
         const auto &peticiones = _servicio->servidor().peticiones();
         QCOMPARE(peticiones.last().cuerpo, QByteArray("param_id_partido= 77"));
@@ -310,8 +310,7 @@ private Q_SLOTS:
         auto pon = [&](const QString &equipo, QDate dia, QTime hora, bool enCasa) {
             PartidoAgenda p;
             p.equipoClub = equipo;
-            p.dia = dia;
-            p.hora = hora;
+            p.fila.saque = Saque(dia, hora);
             p.fila.local.propio = enCasa;
             agenda.partidos << p;
         };
@@ -325,7 +324,7 @@ private Q_SLOTS:
             if (f.tipo == FilaAgenda::Tipo::Dia)
                 vistas << f.texto;
             else
-                vistas << agenda.partidos.at(f.partido).textoHora() + u' ' +
+                vistas << agenda.partidos.at(f.partido).fila.saque.textoHora() + u' ' +
                               agenda.partidos.at(f.partido).equipoClub;
         }
         QCOMPARE(vistas, lineas);
@@ -334,18 +333,18 @@ private Q_SLOTS:
     void textoEntrada() {
         PartidoAgenda p;
         p.equipoClub = u"Burnaleda A"_qs;
-        p.hora = QTime(17, 30);
-        p.fila.local = {u"Burnaleda A"_qs, u"2"_qs, true};
-        p.fila.visitante = {u"UD Sur"_qs, u"1"_qs, false};
+        p.fila.saque = Saque(QDate(2026, 12, 19), QTime(17, 30));
+        p.fila.local = {u"1"_qs, u"Burnaleda A"_qs, u"2"_qs, true};
+        p.fila.visitante = {u"2"_qs, u"UD Sur"_qs, u"1"_qs, false};
         p.fila.competicion = u"Liga"_qs;
-        p.campo = u"Municipal"_qs;
-        p.direccion = u"Calle Mayor 1"_qs;
+        p.fila.campo = u"Municipal"_qs;
+        p.fila.direccion = u"Calle Mayor 1"_qs;
         QCOMPARE(
             p.texto(),
             u"17:30 · Burnaleda A contra UD Sur, en casa · 2 - 1\nMunicipal, Calle Mayor 1\nLiga"_qs);
         p.fila.local.resultado = u"-"_qs;
-        p.campo.clear();
-        p.direccion.clear();
+        p.fila.campo.clear();
+        p.fila.direccion.clear();
         QCOMPARE(p.texto(), u"17:30 · Burnaleda A contra UD Sur, en casa\nLiga"_qs);
     }
 

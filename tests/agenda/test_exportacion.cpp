@@ -1,7 +1,6 @@
-#include "agenda/cargaagenda.h"
-#include "agenda/exportacion.h"
-#include "agenda/plazas.h"
 #include "espera.h"
+#include "federacion/exportacion.h"
+#include "federacion/plazas.h"
 #include "service/almacen.h"
 #include "service/peticion.h"
 #include "servicioagenda.h"
@@ -21,13 +20,21 @@ Q_DECLARE_METATYPE(calendario::Cuando)
 namespace {
 
 // The rows the team page hands over: the service's entries through the team record's clean-up.
-QList<PartidoCalendario> filasDe(const QJsonArray &partidos, const QString &idEquipo) {
+QList<FilaPartido> partidosDe(const QJsonArray &partidos, const QString &idEquipo) {
     Equipo equipo;
     if (!equipo.setPartidos(QString::fromUtf8(S::conDatos(partidos))))
         return {};
-    QList<PartidoCalendario> r;
-    for (const FilaPartido &f : filasPartido(equipo.partidos, idEquipo))
-        r << partidoCalendario(f);
+    return filasPartido(equipo.partidos, idEquipo);
+}
+
+QList<PartidoCalendario> filasDe(const QJsonArray &partidos, const QString &idEquipo) {
+    return partidosCalendario(partidosDe(partidos, idEquipo));
+}
+
+QHash<QString, PartidoCalendario> porId(const ExportacionCalendario &e) {
+    QHash<QString, PartidoCalendario> r;
+    for (const PartidoCalendario &p : partidosCalendario(e.partidos))
+        r.insert(p.idPartido, p);
     return r;
 }
 
@@ -102,15 +109,14 @@ private Q_SLOTS:
     // No identifier, no stable UID: such matches would all be one event.
     void unaVezCada_sinIdNiRepetidos() {
         auto fila = [](const QString &id) {
-            PartidoCalendario p;
+            FilaPartido p;
             p.idPartido = id;
-            p.local = id;
+            p.local.nombre = id;
             return p;
         };
         QStringList ids;
-        for (const PartidoCalendario &p :
-             unaVezCada({fila(u"a"_qs), fila(u"-1"_qs), fila({}), fila(u"b"_qs), fila(u"a"_qs),
-                         fila(u"-1"_qs)}))
+        for (const FilaPartido &p : unaVezCada({fila(u"a"_qs), fila(u"-1"_qs), fila({}),
+                                                fila(u"b"_qs), fila(u"a"_qs), fila(u"-1"_qs)}))
             ids << p.idPartido;
         QCOMPARE(ids, (QStringList{u"a"_qs, u"b"_qs}));
     }
@@ -163,7 +169,7 @@ private Q_SLOTS:
         _servicio->previas.insert(u"f3"_qs, Guion::estadoHttp(404));
 
         auto exportacion = std::make_shared<ExportacionCalendario>();
-        exportacion->partidos = filasDe(partidos, u"1"_qs);
+        exportacion->partidos = partidosDe(partidos, u"1"_qs);
         QList<int> hechas;
         connect(exportacion.get(), &ExportacionCalendario::cambiada, this,
                 [&] { hechas << exportacion->previasHechas; });
@@ -178,9 +184,7 @@ private Q_SLOTS:
         QCOMPARE(_servicio->cuenta(u"preview"_qs), 10);
         QCOMPARE(_servicio->maximoSimultaneas(), 3);
         QCOMPARE(PlazasPeticion::todas().ocupadas(), 0);
-        QHash<QString, PartidoCalendario> porId;
-        for (const PartidoCalendario &p : std::as_const(exportacion->partidos))
-            porId.insert(p.idPartido, p);
+        QHash<QString, PartidoCalendario> porId = ::porId(*exportacion);
         QVERIFY(porId[u"v1"_qs].lugar.isEmpty());
         QCOMPARE(porId[u"f1"_qs].lugar, u"Campo f1, Calle f1"_qs);
         QCOMPARE(porId[u"f1"_qs].mapa, u"https://maps.example/f1"_qs);
@@ -204,7 +208,7 @@ private Q_SLOTS:
         }
         _servicio->pausa(true);
         auto exportacion = std::make_shared<ExportacionCalendario>();
-        exportacion->partidos = filasDe(partidos, u"1"_qs);
+        exportacion->partidos = partidosDe(partidos, u"1"_qs);
         std::weak_ptr<ExportacionCalendario> debil = exportacion;
         bool terminada = false;
         QCoro::connect(fetchPreviasCalendario(exportacion, QDate(2026, 12, 17)), this,
@@ -240,12 +244,12 @@ private Q_SLOTS:
                 503, S::conDatos(QJsonArray{S::previa(u"19:00:00"_qs, u"Otro"_qs, u"Otra"_qs)})));
 
         auto exportacion = std::make_shared<ExportacionCalendario>();
-        exportacion->partidos =
-            filasDe({S::partido(u"f1"_qs, u"2026-12-19 10:00:00"_qs, u"1"_qs, u"2"_qs)}, u"1"_qs);
+        exportacion->partidos = partidosDe(
+            {S::partido(u"f1"_qs, u"2026-12-19 10:00:00"_qs, u"1"_qs, u"2"_qs)}, u"1"_qs);
         QCoro::waitFor(fetchPreviasCalendario(exportacion, QDate(2026, 12, 17)));
         QCOMPARE(_servicio->cuenta(u"preview"_qs), 1);
-        QCOMPARE(exportacion->partidos[0].lugar, u"Campo guardado, Calle"_qs);
-        QCOMPARE(exportacion->partidos[0].hora, QTime(18, 0));
+        QCOMPARE(partidoCalendario(exportacion->partidos[0]).lugar, u"Campo guardado, Calle"_qs);
+        QCOMPARE(exportacion->partidos[0].saque.hora(), QTime(18, 0));
     }
 
 private:

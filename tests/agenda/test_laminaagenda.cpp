@@ -10,14 +10,13 @@ namespace {
 PartidoAgenda partido(const QString &id, QDate dia, QTime hora, bool enCasa, const QString &rival) {
     PartidoAgenda p;
     p.fila.idPartido = id;
-    p.fila.local = {enCasa ? u"Burnaleda A"_qs : rival, {}, enCasa};
-    p.fila.visitante = {enCasa ? rival : u"Burnaleda A"_qs, {}, !enCasa};
+    p.fila.local = {{}, enCasa ? u"Burnaleda A"_qs : rival, {}, enCasa};
+    p.fila.visitante = {{}, enCasa ? rival : u"Burnaleda A"_qs, {}, !enCasa};
     p.fila.competicion = u"Primera Regional"_qs;
     p.idEquipoClub = u"1"_qs;
     p.equipoClub = u"Burnaleda A"_qs;
-    p.dia = dia;
-    p.hora = hora;
-    p.campo = u"Municipal"_qs;
+    p.fila.saque = Saque(dia, hora);
+    p.fila.campo = u"Municipal"_qs;
     return p;
 }
 

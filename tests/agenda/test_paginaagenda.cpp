@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -304,6 +305,25 @@ private Q_SLOTS:
         // And back to the club page.
         QTest::mouseClick(agenda->findChild<QToolButton *>(u"botonAtras"_qs), Qt::LeftButton);
         QCOMPARE(ventana.paginaActual(), _navegacion->paginaClub());
+    }
+
+    // A line whose kick-off came from the preview (the list still says "por determinar") has
+    // details: it opens the match, as the time it shows promises, not the no-details dialog.
+    void abrePartido_conLaHoraDeLaPrevia() {
+        velmor = Club();
+        QVERIFY(velmor.setEquipos(QString::fromUtf8(S::club(1))));
+        _servicio->ponPartidos(
+            u"1"_qs, {S::partido(u"p1"_qs, u"2026-12-19 00:00:00"_qs, u"1"_qs, u"90"_qs)});
+        _servicio->ponPrevia(u"p1"_qs, S::previa(u"18:30:00"_qs, u"Campo 1"_qs, {}));
+        abrePagina();
+        QSignalSpy abre(_pagina.get(), &PaginaAgenda::abrePartido);
+        lista()->setFocus();
+        QTest::keyClick(lista(), Qt::Key_Down);
+        QVERIFY(lista()->currentIndex().data().toString().startsWith(u"18:30 · Equipo 1"_qs));
+        QTest::keyClick(lista(), Qt::Key_Return);
+        QCOMPARE(abre.size(), 1);
+        QVERIFY(!_pagina->findChild<Dialogo *>());
+        QCOMPARE(tuEquipo->idPartido, u"p1"_qs);
     }
 
     // Left while three lists are on their way: the page goes, and the replies that come after

@@ -15,6 +15,7 @@
 #include "team/equipo.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QJsonDocument>
@@ -364,25 +365,77 @@ private Q_SLOTS:
         QCOMPARE(tuEquipo->idPartido, u"7"_qs);
     }
 
-    // A change brought by any load redraws the agenda that shows the match: it loads again.
-    void cambio_redibujaLaAgenda() {
+    // A change brought by any load reaches the agenda that shows the match: in place, with no
+    // new load and no reset of its list.
+    void cambio_laAgendaLoTomaEnSuSitio() {
         Navegacion navegacion;
         ponLista(u"10"_qs, listaPendiente());
-        ponLista(u"30"_qs, listaPendiente(u"30"_qs));
+        ponLista(u"30"_qs, {partido(u"37"_qs, u"2026-12-17 17:00:00"_qs, u"30"_qs),
+                            partido(u"38"_qs, u"2026-12-20 12:00:00"_qs, u"30"_qs)});
         navegacion.ventana().show();
         Q_EMIT navegacion.paginaClub()->abreAgenda();
         auto *agenda = qobject_cast<PaginaAgenda *>(navegacion.ventana().paginaActual());
         QVERIFY(agenda);
-        QVERIFY(esperaHasta([&] { return peticionesDe(u"30"_qs) == 1; }));
-        QTest::qWait(100);
-        QCOMPARE(peticionesDe(u"30"_qs), 1);
+        auto *barra = agenda->findChild<QWidget *>(u"barraProgreso"_qs);
+        QVERIFY(esperaHasta([&] { return peticionesDe(u"30"_qs) == 1 && !barra->isVisible(); }));
+        auto *lista = agenda->findChild<QAbstractItemView *>(u"listaAgenda"_qs);
+        QVERIFY(lista);
+        const auto lineas = [lista] {
+            QStringList r;
+            for (int i = 0; i < lista->model()->rowCount(); ++i)
+                r << lista->model()->index(i, 0).data().toString().section(u'\n', 0, 0);
+            return r;
+        };
+        QVERIFY(lineas().contains(u"12:00 · Senior A contra Rival 12, en casa"_qs));
+        QSignalSpy reinicios(lista->model(), &QAbstractItemModel::modelReset);
 
         // A team page's load, say, finds Sunday's match moved.
         ponLista(u"10"_qs, {partido(u"7"_qs, u"2026-12-17 17:00:00"_qs, u"10"_qs),
                             partido(u"8"_qs, u"2026-12-20 18:00:00"_qs, u"10"_qs)});
         cargaLista(u"10"_qs);
-        QVERIFY(esperaHasta([&] { return peticionesDe(u"30"_qs) == 2; }));
+        QVERIFY(esperaHasta(
+            [&] { return lineas().contains(u"18:00 · Senior A contra Rival 12, en casa"_qs); }));
+        QTest::qWait(100);
+        QCOMPARE(peticionesDe(u"30"_qs), 1);
+        QCOMPARE(peticionesDe(u"10"_qs), 2);
+        QCOMPARE(reinicios.size(), 0);
         QCOMPARE(navegacion.ventana().paginaActual(), agenda);
+    }
+
+    // Opening the agenda whose every team list brings a change sends one request per team:
+    // the changes are taken in, never a reason to load the week again.
+    void agendaConCambios_unaListaPorEquipo() {
+        QJsonArray equipos;
+        const int n = 8;
+        for (int i = 0; i < n; ++i)
+            equipos.append(
+                QJsonObject{{u"id_equipo"_qs, QString::number(40 + i)},
+                            {u"nombre"_qs, QString(u"Equipo "_qs + QString::number(i))}});
+        velmor.equipos = equipos;
+        velmor.favoritos = QStringList{u"40"_qs};
+        for (int i = 0; i < n; ++i) {
+            const QString id = QString::number(40 + i);
+            ponLista(id, QList<QJsonObject>{partido(u"m"_qs + id, u"2026-12-19 10:00:00"_qs, id)});
+            cargaLista(id);
+        }
+        almacen::esperaEscrituras();
+        // Every kick-off moves before the agenda opens.
+        for (int i = 0; i < n; ++i) {
+            const QString id = QString::number(40 + i);
+            ponLista(id, QList<QJsonObject>{partido(u"m"_qs + id, u"2026-12-19 16:30:00"_qs, id)});
+        }
+        Navegacion navegacion;
+        navegacion.ventana().show();
+        Q_EMIT navegacion.paginaClub()->abreAgenda();
+        auto *agenda = qobject_cast<PaginaAgenda *>(navegacion.ventana().paginaActual());
+        QVERIFY(agenda);
+        auto *barra = agenda->findChild<QWidget *>(u"barraProgreso"_qs);
+        QVERIFY(esperaHasta([&] { return !barra->isVisible(); }));
+        QTest::qWait(200);
+        int listas = 0;
+        for (int i = 0; i < n; ++i)
+            listas += peticionesDe(QString::number(40 + i));
+        QCOMPARE(listas, 2 * n);
     }
 
     // The match page on top redraws too: it loads the match again, and stays on top.

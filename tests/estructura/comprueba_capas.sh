@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks the layering of src/: a folder includes only folders below it, and the core library
-# (QtCore + Network) includes no Widgets or Gui header.
+# Checks the layering of src/: every folder has a rank of its own and includes only folders
+# strictly below it (so no two subsystems include each other), a subsystem includes no page of
+# another, and the core library (QtCore + Network) includes no Widgets or Gui header.
 #   comprueba_capas.sh SRC_DIR QT_INCLUDE_DIR
 # Prints every offending line and exits 1 when there is any.
 set -u
@@ -8,7 +9,21 @@ src=${1:?src folder}
 qt=${2:?Qt include folder}
 cd "$src" || exit 2
 
-declare -A niveles=([core]=0 [service]=1 [widgets]=2 [calendario]=2 [people]=3 [club]=3 [team]=3 [match]=3 [agenda]=3 [avisos]=3 [app]=4)
+declare -A niveles=([core]=0 [service]=1 [calendario]=2 [widgets]=3 [federacion]=4 [people]=5
+    [club]=6 [team]=7 [match]=8 [agenda]=9 [avisos]=10 [app]=11)
+# The subsystems start here; app opens their pages.
+primerSubsistema=5
+app=11
+# A rank of its own for every folder: two folders of one rank could include each other.
+declare -A rangos=()
+for carpeta in "${!niveles[@]}"; do
+    r=${niveles[$carpeta]}
+    if [ -n "${rangos[$r]:-}" ]; then
+        echo "$carpeta and ${rangos[$r]} share the rank $r"
+        exit 2
+    fi
+    rangos[$r]=$carpeta
+done
 
 # Files compiled into the core library, as its CMakeLists list them: "folder/file".
 declare -A nucleo=()
@@ -56,8 +71,10 @@ while IFS= read -r archivo; do
                 :
             elif [ "$destino" -lt 0 ] || [ "$destino" -gt "$propio" ]; then
                 falla "$archivo" "includes $incluido from a folder above its own"
-            elif [ "$destino" = "$propio" ] && ! esNucleo "$incluido" &&
-                [ "$incluido" != people/dialogojugador.h ]; then
+            elif [ "$destino" = "$propio" ]; then
+                falla "$archivo" "includes $incluido from another folder of its own rank"
+            elif [ "$propio" -lt "$app" ] && [ "$destino" -ge "$primerSubsistema" ] &&
+                ! esNucleo "$incluido" && [ "$incluido" != people/dialogojugador.h ]; then
                 falla "$archivo" "includes another subsystem's page $incluido"
             fi
         elif [[ $linea =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^\>]+)\> ]]; then

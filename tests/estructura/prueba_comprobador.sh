@@ -28,6 +28,11 @@ rompe "the calendar writer includes a Widgets header" calendario/calendario.cpp 
 rompe "a record includes a page" team/equipo.cpp '#include "club/paginaclub.h"' || ok=1
 rompe "a page includes another subsystem's page" people/dialogojugador.cpp \
     '#include "club/paginaclub.h"' || ok=1
+rompe "a subsystem includes one above it" team/equipo.cpp '#include "agenda/agenda.h"' || ok=1
+rompe "the agenda includes the watch" agenda/agenda.cpp '#include "avisos/cambios.h"' || ok=1
+rompe "a subsystem page includes a lower subsystem's page" agenda/paginaagenda.cpp \
+    '#include "team/paginaequipo.h"' || ok=1
+rompe "the match row includes a subsystem" federacion/filapartido.cpp '#include "team/equipo.h"' || ok=1
 rompe "a record includes another folder's moc output" team/equipo.cpp \
     '#include "moc_paginaclub.cpp"' || ok=1
 exit $ok

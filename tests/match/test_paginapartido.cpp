@@ -433,6 +433,9 @@ void TestPaginaPartido::header_time_data() {
                                             << "1730";
     QTest::newRow("empty") << ""
                            << "";
+    // As the agenda and the calendar say it.
+    QTest::newRow("hour 00: not fixed yet") << "00:00:00"
+                                            << "por determinar";
 }
 
 void TestPaginaPartido::header_time() {

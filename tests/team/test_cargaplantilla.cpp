@@ -1,5 +1,5 @@
-#include "agenda/plazas.h"
 #include "espera.h"
+#include "federacion/plazas.h"
 #include "service/almacen.h"
 #include "service/peticion.h"
 #include "servicioactas.h"

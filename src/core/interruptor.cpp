@@ -1,4 +1,4 @@
-#include "avisos/interruptor.h"
+#include "core/interruptor.h"
 
 #include "core/errores.h"
 #include "core/preferencias.h"

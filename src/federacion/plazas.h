@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-// The places for the agenda's requests, shared by every agenda load: a week left while its
-// requests are on their way still waits for their replies, and the next week's load takes
-// only the places they leave. Waiters are resumed from the event loop, one per place freed,
-// in the order they came; a freed place passes straight to the next waiter.
+// The places for the previews' and the agenda's requests, shared by every load: a week left while
+// its requests are on their way still waits for their replies, and the next week's load takes only
+// the places they leave. Waiters are resumed from the event loop, one per place freed, in the order
+// they came; a freed place passes straight to the next waiter.
 class PlazasPeticion final : public QObject {
     Q_OBJECT
 public:
