@@ -94,8 +94,9 @@ icalcomponent *evento(const PartidoCalendario &p, const icaltimetype &sello) {
         icalproperty_add_parameter(inicio, icalparameter_new_tzid(zonaMadrid));
         icalcomponent_add_property(e, inicio);
         icaldurationtype duracion = icaldurationtype_null_duration();
-        duracion.hours = 1;
-        duracion.minutes = 45;
+        const int minutos = qBound(1, p.minutos, 24 * 60);
+        duracion.hours = unsigned(minutos / 60);
+        duracion.minutes = unsigned(minutos % 60);
         icalcomponent_add_property(e, icalproperty_new_duration(duracion));
     } else {
         icalcomponent_add_property(e, icalproperty_new_dtstart(fechaIcal(p.dia)));

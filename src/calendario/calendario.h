@@ -32,6 +32,7 @@ struct PartidoCalendario {
     QString competicion; // "Primera Regional Senior Grupo 2"
     QString jornada;     // "12", empty when unknown
     QString mapa;        // a map address; kept only when http(s)
+    int minutos = 105;   // how long the event lasts: the match and its break
 };
 
 // "Local – Visitante", or "Local 2–1 Visitante" once played.

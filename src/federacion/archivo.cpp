@@ -17,5 +17,11 @@ QString nombreArchivo(const QString &texto) {
             separa = true;
         }
     }
+    // Long names are cut at a word's end, so no file name runs past 80 characters.
+    if (r.size() > largoMaximoArchivo) {
+        r.truncate(largoMaximoArchivo + 1);
+        const qsizetype corte = r.lastIndexOf(u'-');
+        r.truncate(corte > 0 ? corte : largoMaximoArchivo);
+    }
     return r;
 }

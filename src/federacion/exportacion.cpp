@@ -1,6 +1,7 @@
 #include "federacion/exportacion.h"
 
 #include "federacion/archivo.h"
+#include "federacion/categoria.h"
 #include "federacion/previa.h"
 
 #include <QSet>
@@ -34,6 +35,8 @@ PartidoCalendario partidoCalendario(const FilaPartido &fila) {
     p.mapa = fila.mapa;
     p.competicion = fila.competicion;
     p.jornada = fila.jornada;
+    const int duracion = duracionPartido(fila.competicion);
+    p.minutos = duracion + descansoPartido(duracion);
     return p;
 }
 

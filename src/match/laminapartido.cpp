@@ -101,7 +101,9 @@ lamina::Lamina laminaPartido(const Partido &partido) {
         sub << (c.hora.isEmpty() ? c.fecha : c.fecha + u' ' + c.hora);
     l.subtitulo = sub.join(QStringLiteral(" · "));
     l.datosDe = partido.edad.guardada.isValid() ? partido.edad.guardada : partido.edad.red;
-    l.nombreArchivo = nombreArchivo(QStringLiteral("burnaleda partido ") + partido.idPartido);
+    // Named by what it shows, never by the service's identifier.
+    l.nombreArchivo =
+        nombreArchivo(QStringLiteral("burnaleda ") + c.nombreLocal + u' ' + c.nombreVisitante);
 
     // The header: both names with the score between them.
     lamina::Fila cabecera;

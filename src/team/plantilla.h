@@ -1,5 +1,7 @@
 #pragma once
 
+#include "federacion/categoria.h"
+
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -48,11 +50,6 @@ struct PersonaPlantilla {
     QString idJugador;
     QString nombre;
 };
-
-// The match length of a category, from a team's or a competition's name: seniors and juveniles
-// 90 minutes, cadetes 80, infantiles 70, fútbol 7 (alevines, benjamines) 50 and prebenjamines 40;
-// 90 where the name says none of them.
-int duracionPartido(const QString &nombre);
 
 // A record's minute as a whole number: "63" is 63, "45+2" is 45; past `duracion` it is
 // `duracion`. None for a text that is no minute, or past 130.

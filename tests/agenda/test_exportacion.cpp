@@ -106,6 +106,35 @@ private Q_SLOTS:
         QCOMPARE(calendario::resumen(filas[1]), u"Equipo 3 2–0 Equipo 1"_qs);
     }
 
+    // An event lasts the match of its category and the break, from the same table the season
+    // figures count minutes against; the senior length where the name says no category.
+    void duracion_segunCategoria_data() {
+        QTest::addColumn<QString>("competicion");
+        QTest::addColumn<int>("minutos");
+        QTest::newRow("senior") << u"Primera Regional - Grupo 2"_qs << 105;
+        QTest::newRow("juvenil") << u"Juvenil Primera Regional - Grupo 3"_qs << 105;
+        QTest::newRow("cadete") << u"Cadete Segunda Regional - Grupo 4"_qs << 95;
+        QTest::newRow("infantil") << u"Infantil Primera Regional - Grupo 2"_qs << 80;
+        QTest::newRow("fútbol 7") << u"Alevín Fútbol 7 Primera - Grupo 1"_qs << 60;
+        QTest::newRow("prebenjamín") << u"Prebenjamín - Grupo 9"_qs << 50;
+    }
+    void duracion_segunCategoria() {
+        QFETCH(QString, competicion);
+        QFETCH(int, minutos);
+        const QList<PartidoCalendario> filas = filasDe(
+            {S::partido(u"p1"_qs, u"2026-12-19 10:00:00"_qs, u"1"_qs, u"2"_qs, competicion)},
+            u"1"_qs);
+        QCOMPARE(filas.size(), 1);
+        QCOMPARE(filas[0].minutos, minutos);
+        const QByteArray ics = calendario::escribeCalendario(
+            u"Equipo"_qs, filas, QDateTime(QDate(2026, 12, 17), QTime(12, 0), madrid));
+        const int h = minutos / 60, m = minutos % 60;
+        const QByteArray duracion = "DURATION:PT" +
+                                    (h ? QByteArray::number(h) + "H" : QByteArray()) +
+                                    (m ? QByteArray::number(m) + "M" : QByteArray());
+        QVERIFY2(ics.contains(duracion), ics.constData());
+    }
+
     // No identifier, no stable UID: such matches would all be one event.
     void unaVezCada_sinIdNiRepetidos() {
         auto fila = [](const QString &id) {

@@ -136,6 +136,10 @@ private Q_SLOTS:
                                  << u"alevin-futbol-7-jornada-12"_qs;
         QTest::newRow("barras") << u"../../etc/passwd"_qs << u"etc-passwd"_qs;
         QTest::newRow("nada") << u" ¡¿?! "_qs << QString();
+        QTest::newRow("larguísimo, cortado tras una palabra")
+            << QString(u"burnaleda "_qs + QString(u"Asociación Deportiva Cultural "_qs).repeated(4))
+            << u"burnaleda-asociacion-deportiva-cultural-asociacion-deportiva-cultural-asociacion"_qs;
+        QTest::newRow("una palabra sin fin") << QString(100, u'a') << QString(80, u'a');
     }
     void nombreArchivo() {
         QFETCH(QString, texto);

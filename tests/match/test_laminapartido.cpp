@@ -34,7 +34,7 @@ void TestLaminaPartido::finished_headerGoalsAndCards() {
     const lamina::Lamina l = laminaPartido(p);
     QCOMPARE(l.titulo, u"Primera Regional - Grupo 2"_qs);
     QCOMPARE(l.subtitulo, u"Jornada 12 · 15/10/2023 17:30"_qs);
-    QCOMPARE(l.nombreArchivo, u"burnaleda-partido-55"_qs);
+    QCOMPARE(l.nombreArchivo, u"burnaleda-burnaleda-cf-a-rival-12"_qs);
     const QStringList textos = textosLamina(l);
     for (const QString &t :
          {u"Burnaleda CF \"A\""_qs, u"2 - 1"_qs, u"Rival 12"_qs, u"Goles"_qs, u"Amonestaciones"_qs})
