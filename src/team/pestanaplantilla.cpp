@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QSet>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <QCoroTask>
@@ -145,7 +146,10 @@ PestanaPlantilla::PestanaPlantilla(QString idEquipo, QJsonArray partidos, QJsonA
       _duracion(duracionPartido(categoria)), _competicion(new Desplegable(this)),
       _orden(new Desplegable(this)), _progreso(new QLabel(this)), _barra(new QProgressBar(this)),
       _tabla(new TablaPulsable(this)), _sinActa(new QLabel(this)),
-      _modelo(new ModeloPlantilla(this)), _ordenado(new QSortFilterProxyModel(this)) {
+      _modelo(new ModeloPlantilla(this)), _ordenado(new QSortFilterProxyModel(this)),
+      _redibujo(new QTimer(this)) {
+    _redibujo->setSingleShot(true);
+    connect(_redibujo, &QTimer::timeout, this, [this] { muestra(false); });
     setObjectName(QStringLiteral("pestanaPlantilla"));
     setAccessibleName(QStringLiteral("Plantilla"));
     for (const FilaMiembro &m : filasPersona(jugadores))
@@ -257,8 +261,18 @@ void PestanaPlantilla::carga() {
         jugados << PartidoTemporada{f.idPartido, f.competicion, f.jornada};
     }
     _carga = std::make_shared<CargaPlantilla>();
-    connect(_carga.get(), &CargaPlantilla::cambiada, this, [this] { muestra(false); });
+    // Every record summed again at each arrival would make the whole load quadratic: what comes
+    // in one turn of the event loop is shown once.
+    connect(_carga.get(), &CargaPlantilla::cambiada, this, [this] {
+        if (!_redibujo->isActive())
+            _redibujo->start(0);
+    });
     QCoro::connect(fetchPlantilla(_carga, jugados, _duracion), this, [] {});
+    // Every record already in the store: the tab is painted once, whole.
+    if (_carga->terminada) {
+        _redibujo->stop();
+        muestra(false);
+    }
 }
 
 void PestanaPlantilla::muestra(bool reinicia) {

@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QProgressBar;
 class QSortFilterProxyModel;
+class QTimer;
 class TablaPulsable;
 
 // The season figures, a row a player. Rows are kept in place as records come in: a row's
@@ -92,4 +93,6 @@ private:
     QLabel *_sinActa;
     ModeloPlantilla *_modelo;
     QSortFilterProxyModel *_ordenado;
+    // Records that come together are summed and shown once.
+    QTimer *_redibujo;
 };
