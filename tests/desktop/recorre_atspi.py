@@ -196,7 +196,7 @@ def main():
         return nombres if "Equipo" in nombres else None
     nombres = espera(pestanas, "las pestañas de la página del equipo")
     print("página del equipo abierta; pestañas: " + ", ".join(nombres))
-    if nombres != ["Equipo", "Partidos", "Jornada", "Clasificación"]:
+    if nombres != ["Equipo", "Partidos", "Jornada", "Clasificación", "Plantilla"]:
         print("pestañas inesperadas")
         return 1
 
