@@ -167,9 +167,7 @@ PestanaPlantilla::PestanaPlantilla(QString idEquipo, QJsonArray partidos, QJsonA
             vistas.insert(cmp);
             _competicion->addItem(cmp, cmp);
         }
-        QDate dia = QDate::fromString(f.fecha.left(10), u"dd/MM/yyyy");
-        if (!dia.isValid())
-            dia = QDate::fromString(f.fecha.left(10), u"yyyy-MM-dd");
+        const QDate dia = f.saque.dia();
         if (dia.isValid() && (!primerDia.isValid() || dia < primerDia))
             primerDia = dia;
     }

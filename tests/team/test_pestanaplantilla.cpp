@@ -2,6 +2,7 @@
 #include "service/peticion.h"
 #include "servicioactas.h"
 #include "team/cargaplantilla.h"
+#include "team/equipo.h"
 #include "team/pestanaplantilla.h"
 #include "team/vistasequipo.h"
 
@@ -41,7 +42,10 @@ private Q_SLOTS:
         _servicio->actas.insert(u"c1"_qs, Guion::json(S::conDatos(QJsonArray{acta})));
         const QJsonArray jugadores{QJsonObject{{u"id_jugador"_qs, u"40"_qs},
                                                {u"nombre_jugador"_qs, u"Ana Sin Minutos"_qs}}};
-        _pestana = std::make_unique<PestanaPlantilla>(u"10"_qs, partidos, jugadores,
+        // The list as the team record keeps it, cleaned.
+        Equipo equipo;
+        QVERIFY(equipo.setPartidos(QString::fromUtf8(S::conDatos(partidos))));
+        _pestana = std::make_unique<PestanaPlantilla>(u"10"_qs, equipo.partidos, jugadores,
                                                       u"Burnaleda CF Juvenil A"_qs);
         _pestana->resize(700, 600);
         _pestana->show();
