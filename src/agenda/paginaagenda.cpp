@@ -11,6 +11,7 @@
 #include "federacion/exportador.h"
 #include "team/equipo.h"
 #include "widgets/barratitulo.h"
+#include "widgets/compartir.h"
 #include "widgets/dialogo.h"
 #include "widgets/listapulsable.h"
 #include "widgets/tema.h"
@@ -39,7 +40,10 @@ PaginaAgenda::PaginaAgenda(QWidget *parent)
       _exportador(new ExportadorCalendario(this)) {
     setObjectName(QStringLiteral("paginaAgenda"));
     _barra->ponEscudo();
-    _barra->ponCompartir([this] { return laminaAgenda(*_agenda, _soloEnCasa->isChecked()); });
+    _compartir =
+        _barra->ponCompartir([this] { return laminaAgenda(*_agenda, _soloEnCasa->isChecked()); });
+    // A picture of a week still loading would say it has no matches.
+    _compartir->setEnabled(false);
     connect(_barra, &BarraTitulo::atras, this, &PaginaAgenda::atras);
     // Queued: the save dialog runs an event loop of its own, and an accessibility client's
     // "Press" waits for the click to return.
@@ -165,8 +169,9 @@ void PaginaAgenda::refresca() {
     _barraProgreso->setRange(0, qMax(1, _agenda->equipos));
     _barraProgreso->setValue(_agenda->equiposCargados);
     _barraProgreso->setVisible(cargando);
-    // A week still loading would leave teams out of the file.
+    // A week still loading would leave teams out of the file and the picture.
     _exportar->setEnabled(!cargando);
+    _compartir->setEnabled(!cargando);
     // With a team missing, the week is not known to be empty.
     _vacia->setVisible(!cargando && _modelo->partidosListados() == 0 &&
                        _agenda->fallidos.isEmpty());

@@ -10,6 +10,7 @@
 
 class Agenda;
 class BarraTitulo;
+class BotonCompartir;
 class ExportadorCalendario;
 class ListaPulsable;
 class ModeloAgenda;
@@ -53,6 +54,7 @@ private:
 
     BarraTitulo *_barra;
     QToolButton *_exportar;
+    BotonCompartir *_compartir = nullptr;
     QLabel *_titulo;
     QPushButton *_anterior;
     QPushButton *_siguiente;

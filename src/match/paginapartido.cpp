@@ -13,6 +13,7 @@
 #include "team/equipo.h"
 #include "widgets/avisodatos.h"
 #include "widgets/barratitulo.h"
+#include "widgets/compartir.h"
 #include "widgets/disposicionfluida.h"
 #include "widgets/imagen.h"
 #include "widgets/tarjetapulsable.h"
@@ -272,7 +273,7 @@ QWidget *PaginaPartido::panelCampo(const Partido &partido, QWidget *parent) {
 void PaginaPartido::ponActualidad() {
     _aviso = new AvisoDatos(this);
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, _aviso);
-    _barra->ponCompartir([] { return laminaPartido(*tuPartido()); });
+    _compartir = _barra->ponCompartir([] { return laminaPartido(*tuPartido()); });
     _barra->ponActualizar();
     connect(_barra, &BarraTitulo::actualizar, this, &PaginaPartido::actualiza);
 }
@@ -295,8 +296,13 @@ void PaginaPartido::actualiza() {
     if (!_mostrado || _actualizando)
         return;
     _actualizando = true;
+    // While the record is being replaced it is not the match on screen: nothing to share.
+    if (_compartir)
+        _compartir->setEnabled(false);
     QCoro::connect(actualizaPartido(), this, [this](bool hecho) {
         _actualizando = false;
+        if (_compartir)
+            _compartir->setEnabled(true);
         if (!hecho) {
             notaBreve(this, QStringLiteral("No se ha podido actualizar"));
             return;

@@ -9,6 +9,7 @@
 
 class AvisoDatos;
 class BarraTitulo;
+class BotonCompartir;
 class QLabel;
 class VistaFutura;
 struct CabeceraPartido;
@@ -65,4 +66,5 @@ private:
     AvisoDatos *_aviso = nullptr;
     bool _mostrado = false;
     bool _actualizando = false;
+    BotonCompartir *_compartir = nullptr;
 };

@@ -178,6 +178,21 @@ private Q_SLOTS:
         QCOMPARE(partidos(), 7);
     }
 
+    // A week still loading would be shared as one without matches: "Compartir" waits for it.
+    void compartir_soloConLaSemanaCargada() {
+        _servicio->pausa(true);
+        _pagina = std::make_unique<PaginaAgenda>();
+        _pagina->resize(600, 800);
+        _pagina->show();
+        auto *compartir = _pagina->findChild<BotonCompartir *>(u"botonCompartir"_qs);
+        QVERIFY(compartir);
+        QVERIFY(esperaHasta([&] { return _servicio->retenidas() > 0; }));
+        QVERIFY(!compartir->isEnabled());
+        _servicio->pausa(false);
+        QVERIFY(esperaCarga());
+        QVERIFY(compartir->isEnabled());
+    }
+
     // "Compartir" saves the week shown as a picture named after its Monday.
     void compartir_laSemanaMostrada() {
         abrePagina();

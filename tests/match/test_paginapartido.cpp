@@ -93,6 +93,7 @@ private Q_SLOTS:
     void noActa_showsHeaderAndPitchOnly();
     void acta_showsSevenSectionsInOrder();
     void share_pictureOfTheShownMatch();
+    void share_offWhileRefreshing();
     void acta_emptyLists_showHeadingRowsOnly();
 
     void header_time_data();
@@ -408,6 +409,27 @@ void TestPaginaPartido::share_pictureOfTheShownMatch() {
     QGuiApplication::clipboard()->clear();
     compartir->copiaImagen();
     QCOMPARE(QGuiApplication::clipboard()->image().width(), 1080);
+}
+
+// While a refresh replaces the record, the page still shows the old match: nothing to share
+// until the new one is on screen.
+void TestPaginaPartido::share_offWhileRefreshing() {
+    abre();
+    auto *compartir = _pagina->findChild<BotonCompartir *>(u"botonCompartir"_qs);
+    QVERIFY(compartir && compartir->isEnabled());
+    const qsizetype antes = _servidor->peticiones().size();
+    _retener = true;
+    _pagina->activateWindow();
+    QTest::keyClick(_pagina.get(), Qt::Key_F5);
+    QTRY_VERIFY(_servidor->peticiones().size() > antes);
+    QVERIFY(!compartir->isEnabled());
+    _retener = false;
+    // The held requests one by one, and those the load sends after them.
+    for (int n = int(antes); n < 20 && !compartir->isEnabled(); ++n) {
+        QTRY_VERIFY(_servidor->peticiones().size() > n || compartir->isEnabled());
+        _servidor->libera(n);
+    }
+    QTRY_VERIFY(compartir->isEnabled());
 }
 
 void TestPaginaPartido::acta_emptyLists_showHeadingRowsOnly() {
