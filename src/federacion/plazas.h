@@ -9,6 +9,9 @@
 #include <memory>
 #include <vector>
 
+// Requests in flight at once, over every load that takes the shared places.
+inline constexpr int peticionesSimultaneas = 3;
+
 // The places for the previews' and the agenda's requests, shared by every load: a week left while
 // its requests are on their way still waits for their replies, and the next week's load takes only
 // the places they leave. Waiters are resumed from the event loop, one per place freed, in the order

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "federacion/filapartido.h"
+#include "federacion/plazas.h"
 #include "service/peticion.h"
 
 #include <QCoroTask>
@@ -11,9 +12,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-// Requests in flight at once, over every load that takes the shared places.
-inline constexpr int peticionesSimultaneas = 3;
 
 // The preview of the match `idPartido`, taking one of the shared places (never more than three
 // requests in flight). Once `dueno` is let go, a request still waiting for its place is never

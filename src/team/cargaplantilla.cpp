@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int peticionesAlaVez = 3;
-
 struct TrabajoPlantilla {
     std::weak_ptr<CargaPlantilla> carga;
     QList<PartidoTemporada> partidos;
@@ -19,16 +17,10 @@ struct TrabajoPlantilla {
     QList<qsizetype> fallidos;
 };
 
-// The two replies of one match.
-struct Respuestas {
-    Respuesta alineacion;
-    Respuesta acta;
-};
-
 // One request, holding one of the places the loads of lists share.
 QCoro::Task<std::optional<Respuesta>> pide(std::weak_ptr<CargaPlantilla> carga,
                                            QStringView endpoint, QString cuerpo) {
-    co_await PlazasPeticion::todas().toma(peticionesAlaVez);
+    co_await PlazasPeticion::todas().toma(peticionesSimultaneas);
     const PlazaTomada plaza;
     if (carga.expired())
         co_return std::nullopt;
@@ -43,17 +35,10 @@ QCoro::Task<std::optional<Respuesta>> pide(std::weak_ptr<CargaPlantilla> carga,
     }
 }
 
-// The line-up and record as the sum reads them; none when either lacks its shape.
-std::optional<ActaTemporada> lee(const PartidoTemporada &p, int duracion, const Respuestas &r) {
+// The list a reply's `datos` holds; none when the body lacks that shape.
+std::optional<QJsonArray> lista(const Respuesta &r) {
     try {
-        ActaTemporada a;
-        a.idPartido = p.idPartido;
-        a.competicion = p.competicion;
-        a.jornada = p.jornada;
-        a.duracion = duracion;
-        a.alineacion = json::listaDatos(r.alineacion.texto());
-        a.acta = json::objetoEn(json::listaDatos(r.acta.texto()), 0);
-        return a;
+        return json::listaDatos(r.texto());
     } catch (const json::FormaInvalida &) {
     } catch (const ErrorCarga &) {
     }
@@ -64,27 +49,20 @@ QCoro::Task<std::optional<ActaTemporada>> actaDe(std::weak_ptr<CargaPlantilla> c
                                                  PartidoTemporada p, int duracion) {
     const QString cuerpo = u"param_id_partido= " + valorFormulario(p.idPartido);
     const std::optional<Respuesta> alineacion = co_await pide(carga, u"lineUp", cuerpo);
-    if (!alineacion)
-        co_return std::nullopt;
+    const std::optional<QJsonArray> alineados = alineacion ? lista(*alineacion) : std::nullopt;
     // As the match page: a line-up of two entries or fewer has no record to ask for.
-    try {
-        if (json::listaDatos(alineacion->texto()).size() <= 2)
-            co_return std::nullopt;
-    } catch (const json::FormaInvalida &) {
+    if (!alineados || alineados->size() <= 2)
         co_return std::nullopt;
-    } catch (const ErrorCarga &) {
-        co_return std::nullopt;
-    }
     const std::optional<Respuesta> acta = co_await pide(carga, u"matchRecord", cuerpo);
-    if (!acta)
+    const std::optional<QJsonArray> registro = acta ? lista(*acta) : std::nullopt;
+    if (!registro || !registro->at(0).isObject())
         co_return std::nullopt;
-    std::optional<ActaTemporada> a = lee(p, duracion, {*alineacion, *acta});
-    if (a)
-        if (const std::shared_ptr<CargaPlantilla> c = carga.lock()) {
-            c->edad.anota(*alineacion);
-            c->edad.anota(*acta);
-        }
-    co_return a;
+    if (const std::shared_ptr<CargaPlantilla> c = carga.lock()) {
+        c->edad.anota(*alineacion);
+        c->edad.anota(*acta);
+    }
+    co_return ActaTemporada{p.idPartido, p.competicion, p.jornada,
+                            duracion,    *alineados,    registro->at(0).toObject()};
 }
 
 QCoro::Task<> trabajador(std::shared_ptr<TrabajoPlantilla> trabajo) {
@@ -129,7 +107,7 @@ QCoro::Task<> fetchPlantilla(std::weak_ptr<CargaPlantilla> carga, QList<PartidoT
     } else {
         co_return;
     }
-    co_await enParalelo(trabajo, trabajador, peticionesAlaVez);
+    co_await enParalelo(trabajo, trabajador, peticionesSimultaneas);
     if (const std::shared_ptr<CargaPlantilla> c = carga.lock()) {
         c->terminada = true;
         Q_EMIT c->cambiada();
