@@ -142,12 +142,11 @@ QVariant ModeloPlantilla::headerData(int seccion, Qt::Orientation orientacion, i
 
 PestanaPlantilla::PestanaPlantilla(QString idEquipo, QJsonArray partidos, QJsonArray jugadores,
                                    const QString &categoria, QWidget *parent)
-    : QWidget(parent), _idEquipo(std::move(idEquipo)), _partidos(std::move(partidos)),
-      _duracion(duracionPartido(categoria)), _competicion(new Desplegable(this)),
-      _orden(new Desplegable(this)), _progreso(new QLabel(this)), _barra(new QProgressBar(this)),
-      _tabla(new TablaPulsable(this)), _sinActa(new QLabel(this)),
-      _modelo(new ModeloPlantilla(this)), _ordenado(new QSortFilterProxyModel(this)),
-      _redibujo(new QTimer(this)) {
+    : QWidget(parent), _idEquipo(std::move(idEquipo)), _duracion(duracionPartido(categoria)),
+      _competicion(new Desplegable(this)), _orden(new Desplegable(this)),
+      _progreso(new QLabel(this)), _barra(new QProgressBar(this)), _tabla(new TablaPulsable(this)),
+      _sinActa(new QLabel(this)), _modelo(new ModeloPlantilla(this)),
+      _ordenado(new QSortFilterProxyModel(this)), _redibujo(new QTimer(this)) {
     _redibujo->setSingleShot(true);
     connect(_redibujo, &QTimer::timeout, this, [this] { muestra(false); });
     setObjectName(QStringLiteral("pestanaPlantilla"));
@@ -161,7 +160,9 @@ PestanaPlantilla::PestanaPlantilla(QString idEquipo, QJsonArray partidos, QJsonA
     _competicion->addItem(QStringLiteral("Todas"), QString());
     QSet<QString> vistas;
     QDate primerDia;
-    for (const FilaPartido &f : filasPartido(_partidos, _idEquipo)) {
+    for (const FilaPartido &f : filasPartido(partidos, _idEquipo)) {
+        if (f.tieneId() && f.jugado())
+            _jugados << PartidoTemporada{f.idPartido, f.competicion, f.jornada};
         const QString cmp = parteCompeticion(f.competicion).trimmed();
         if (!cmp.isEmpty() && !vistas.contains(cmp)) {
             vistas.insert(cmp);
@@ -252,12 +253,6 @@ void PestanaPlantilla::showEvent(QShowEvent *e) {
 }
 
 void PestanaPlantilla::carga() {
-    QList<PartidoTemporada> jugados;
-    for (const FilaPartido &f : filasPartido(_partidos, _idEquipo)) {
-        if (!f.tieneId() || !f.jugado())
-            continue;
-        jugados << PartidoTemporada{f.idPartido, f.competicion, f.jornada};
-    }
     _carga = std::make_shared<CargaPlantilla>();
     // Every record summed again at each arrival would make the whole load quadratic: what comes
     // in one turn of the event loop is shown once.
@@ -265,7 +260,7 @@ void PestanaPlantilla::carga() {
         if (!_redibujo->isActive())
             _redibujo->start(0);
     });
-    QCoro::connect(fetchPlantilla(_carga, jugados, _duracion), this, [] {});
+    QCoro::connect(fetchPlantilla(_carga, _jugados, _duracion), this, [] {});
     // Every record already in the store: the tab is painted once, whole.
     if (_carga->terminada) {
         _redibujo->stop();

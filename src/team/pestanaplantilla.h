@@ -1,5 +1,6 @@
 #pragma once
 
+#include "team/cargaplantilla.h"
 #include "team/plantilla.h"
 
 #include <QAbstractTableModel>
@@ -79,7 +80,8 @@ private:
     void ordena(int columna);
 
     QString _idEquipo;
-    QJsonArray _partidos;
+    // The team's finished matches, whose records the tab sums.
+    QList<PartidoTemporada> _jugados;
     QList<PersonaPlantilla> _actuales;
     int _duracion;
     QString _temporada;
