@@ -21,21 +21,21 @@ const QString estiloNota =
 } // namespace
 
 QString textoEdadDatos(const EdadDatos &edad, const QDateTime &ahora, const QTimeZone &zona) {
-    if (edad.guardada.isValid()) {
-        const QDateTime cuando = edad.guardada.toTimeZone(zona);
+    const auto diaYHora = [&zona](const QDateTime &momento) -> QString {
+        const QDateTime cuando = momento.toTimeZone(zona);
+        return cuando.toString(QStringLiteral("dd/MM")) + QStringLiteral(" a las ") +
+               cuando.toString(QStringLiteral("HH:mm"));
+    };
+    if (edad.guardada.isValid())
         return (edad.servicioCaido ? QStringLiteral("El servicio de la federación no responde")
                                    : QStringLiteral("Sin conexión")) +
-               QStringLiteral(" · datos del ") + cuando.toString(QStringLiteral("dd/MM")) +
-               QStringLiteral(" a las ") + cuando.toString(QStringLiteral("HH:mm"));
-    }
+               QStringLiteral(" · datos del ") + diaYHora(edad.guardada);
     if (!edad.red.isValid())
         return {};
     const QDateTime cuando = edad.red.toTimeZone(zona);
-    const QString hora = cuando.toString(QStringLiteral("HH:mm"));
     if (ahora.isValid() && cuando.date() != ahora.toTimeZone(zona).date())
-        return QStringLiteral("Actualizado el ") + cuando.toString(QStringLiteral("dd/MM")) +
-               QStringLiteral(" a las ") + hora;
-    return QStringLiteral("Actualizado a las ") + hora;
+        return QStringLiteral("Actualizado el ") + diaYHora(cuando);
+    return QStringLiteral("Actualizado a las ") + cuando.toString(QStringLiteral("HH:mm"));
 }
 
 AvisoDatos::AvisoDatos(QWidget *parent) : QLabel(parent) {
