@@ -65,13 +65,13 @@ void Club::setEqp(const QString &idEquipoElegido, const QString &idGrupoElegido)
     }
 }
 
-QCoro::Task<Club *> fetchClub() {
+QCoro::Task<Club *> fetchClub(Pedido pedido) {
     Club &club = velmor;
     club.lastEqp = preferencias::texto(club.claveUltimoEquipo());
     club.favoritos = preferencias::lista(club.claveFavoritos());
 
     const Respuesta respuesta = co_await postServer(
-        direccionServidorClub() + QStringLiteral("?club=") + club.idClub, QString());
+        direccionServidorClub() + QStringLiteral("?club=") + club.idClub, QString(), pedido);
     club.estado = 2;
     club.edad = {};
     club.edad.anota(respuesta);
@@ -84,8 +84,8 @@ QCoro::Task<Club *> fetchClub() {
     }
     // A body that is not a team list says nothing about which teams exist, nor does one with a
     // team whose identifier is no text (it could be any favourite): the stored favourites are
-    // then kept as they are.
-    if (club.estado != 0 || !idsLegibles(club.equipos))
+    // then kept as they are. Nor does a stored list, older than a team the user starred since.
+    if (club.estado != 0 || !idsLegibles(club.equipos) || respuesta.provisional)
         co_return &club;
 
     QStringList desaparecidos;
@@ -107,7 +107,10 @@ QCoro::Task<bool> actualizaClub() {
     } catch (const ErrorCarga &) {
         completa = false;
     }
-    if (!completa)
+    if (!completa) {
+        const EdadDatos intento = velmor.edad;
         velmor = anterior;
+        velmor.edad.trasFallo(intento);
+    }
     co_return completa;
 }

@@ -44,7 +44,8 @@ extern Club velmor;
 
 // Loads `velmor`: favourites and last team from the preferences store, the team list from the
 // club server; prunes favourites that are no longer teams of the club and writes them back.
-QCoro::Task<Club *> fetchClub();
+// With `Pedido::Provisional` a stored team list serves at once, and prunes nothing.
+QCoro::Task<Club *> fetchClub(Pedido pedido = Pedido::Red);
 
 // Loads `velmor` again. True when its team list came whole from the service; otherwise `velmor`
 // is put back as it was. Never throws.

@@ -82,7 +82,7 @@ void PaginaClub::showEvent(QShowEvent *e) {
         return;
     _iniciada = true;
     ajustaPortada();
-    _vista->sigue(fetchClub(), [this](Club *) { muestraClub(); });
+    _vista->sigue(fetchClub(Pedido::Provisional), [this](Club *) { muestraClub(); });
 }
 
 void PaginaClub::resizeEvent(QResizeEvent *e) {
@@ -136,6 +136,9 @@ void PaginaClub::muestraClub() {
         if (destino)
             destino->setFocus();
     }
+    // Stored data on screen: the service is asked now, and its list taken in place.
+    if (velmor.edad.provisional)
+        actualiza(false);
 }
 
 QWidget *PaginaClub::creaLista() {
@@ -374,19 +377,23 @@ void PaginaClub::ponActualidad() {
     _aviso = new AvisoDatos(this);
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, _aviso);
     _barra->ponActualizar();
-    connect(_barra, &BarraTitulo::actualizar, this, &PaginaClub::actualiza);
+    connect(_barra, &BarraTitulo::actualizar, this, [this] { actualiza(); });
+    connect(_aviso, &AvisoDatos::reintentar, this, [this] { actualiza(false); });
 }
 
 // Only the team lists are refreshed: an error card already offers nothing but leaving.
-void PaginaClub::actualiza() {
+void PaginaClub::actualiza(bool avisaFallo) {
     if (!_cargado || velmor.estado != 0 || _actualizando)
         return;
     _actualizando = true;
-    QCoro::connect(actualizaClub(), this, [this](bool hecho) {
+    QCoro::connect(actualizaClub(), this, [this, avisaFallo](bool hecho) {
         _actualizando = false;
-        if (hecho)
+        if (hecho) {
             muestraClub();
-        else
+            return;
+        }
+        _aviso->muestra(velmor.edad);
+        if (avisaFallo)
             notaBreve(this, QStringLiteral("No se ha podido actualizar"));
     });
 }

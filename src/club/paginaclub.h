@@ -50,7 +50,8 @@ private:
     const QIcon &estrella(bool favorito);
     // The age of the data under the title bar, and the refresh.
     void ponActualidad();
-    void actualiza();
+    // `avisaFallo`: the user asked, and hears of a failure; the banner tells the page's own.
+    void actualiza(bool avisaFallo = true);
 
     BarraTitulo *_barra;
     VistaFutura *_vista;

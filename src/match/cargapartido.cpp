@@ -26,8 +26,8 @@ void tomaPrevia(Partido &partido, const Respuesta &respuesta) {
 
 // The line-ups and the match record of a finished match. Only a line-up request without reply
 // throws; everything else leaves `hayActa` false unless the whole match record was split.
-QCoro::Task<> cargaActa(std::shared_ptr<Partido> partido, QString cuerpo) {
-    const Respuesta respuestaAlineacion = co_await postEndpoint(u"lineUp", cuerpo);
+QCoro::Task<> cargaActa(std::shared_ptr<Partido> partido, QString cuerpo, Pedido pedido) {
+    const Respuesta respuestaAlineacion = co_await postEndpoint(u"lineUp", cuerpo, pedido);
     if (!sigueActual(partido) || respuestaAlineacion.estado != 200)
         co_return;
 
@@ -39,7 +39,7 @@ QCoro::Task<> cargaActa(std::shared_ptr<Partido> partido, QString cuerpo) {
         respuestaAlineacion.acepta();
         if (alineacion.size() <= 2)
             co_return;
-        respuestaActa = co_await postEndpoint(u"matchRecord", cuerpo);
+        respuestaActa = co_await postEndpoint(u"matchRecord", cuerpo, pedido);
     } catch (const FormaInvalida &) {
         co_return;
     } catch (const ErrorCarga &) {
@@ -61,7 +61,7 @@ QCoro::Task<> cargaActa(std::shared_ptr<Partido> partido, QString cuerpo) {
 
 } // namespace
 
-QCoro::Task<std::shared_ptr<Partido>> fetchPartido() {
+QCoro::Task<std::shared_ptr<Partido>> fetchPartido(Pedido pedido) {
     const QString id = tuEquipo ? tuEquipo->idPartido : QString();
     // A copy: QCoro moves from a non-const lvalue given to co_return, global or not.
     const std::shared_ptr<Partido> actual = tuPartido();
@@ -73,7 +73,7 @@ QCoro::Task<std::shared_ptr<Partido>> fetchPartido() {
     tuPartido() = partido;
     const QString cuerpo = u"param_id_partido= " + valorFormulario(id);
 
-    const Respuesta previa = co_await postEndpoint(u"preview", cuerpo);
+    const Respuesta previa = co_await postEndpoint(u"preview", cuerpo, pedido);
     if (!sigueActual(partido))
         co_return partido;
     if (previa.estado == 200) {
@@ -83,7 +83,7 @@ QCoro::Task<std::shared_ptr<Partido>> fetchPartido() {
 
     if (partido->estado == 0 && partido->previa.value(QLatin1String("estado_partido")) ==
                                     QJsonValue(QStringLiteral("Finalizado")))
-        co_await cargaActa(partido, cuerpo);
+        co_await cargaActa(partido, cuerpo, pedido);
 
     partido->cargada = true;
     co_return partido;
@@ -105,7 +105,9 @@ QCoro::Task<bool> actualizaPartido() {
     // Unless the user went to another match meanwhile.
     const std::shared_ptr<Partido> &actual = tuPartido();
     if (!completa && (actual == nuevo || actual->idPartido == anterior->idPartido ||
-                      actual->idPartido.isEmpty()))
+                      actual->idPartido.isEmpty())) {
         tuPartido() = anterior;
+        anterior->edad.trasFallo(nuevo ? nuevo->edad : EdadDatos());
+    }
     co_return completa;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "match/partido.h"
+#include "service/peticion.h"
 
 #include <QCoroTask>
 
@@ -12,8 +13,9 @@
 // with three or more line-up entries, `matchRecord`. Fails only when the preview or line-up
 // request gets no reply, or when the chosen entry has no textual `id_partido`; every other
 // failure ends in the record's `estado` and `hayActa`. A load whose record is no longer
-// `tuPartido` sends nothing more and writes nothing more.
-QCoro::Task<std::shared_ptr<Partido>> fetchPartido();
+// `tuPartido` sends nothing more and writes nothing more. With `Pedido::Provisional` the stored
+// replies serve at once.
+QCoro::Task<std::shared_ptr<Partido>> fetchPartido(Pedido pedido = Pedido::Red);
 
 // Loads the match of `tuPartido` again from the service, past the reuse of fetchPartido. True
 // when every reply came from the service and the new record, as complete as the old one, is in

@@ -101,8 +101,14 @@ void PaginaPartido::showEvent(QShowEvent *e) {
     if (_iniciada)
         return;
     _iniciada = true;
-    _vista->sigue(fetchPartido(),
-                  [this](const std::shared_ptr<Partido> &partido) { muestraPartido(*partido); });
+    _vista->sigue(fetchPartido(Pedido::Provisional),
+                  [this](const std::shared_ptr<Partido> &partido) {
+                      muestraPartido(*partido);
+                      // Stored data on screen: the service is asked now, its reply taken in
+                      // place.
+                      if (partido->edad.provisional)
+                          recargaSola();
+                  });
 }
 
 void PaginaPartido::resizeEvent(QResizeEvent *e) {
@@ -276,6 +282,7 @@ void PaginaPartido::ponActualidad() {
     _compartir = _barra->ponCompartir([] { return laminaPartido(*tuPartido()); });
     _barra->ponActualizar();
     connect(_barra, &BarraTitulo::actualizar, this, &PaginaPartido::actualiza);
+    connect(_aviso, &AvisoDatos::reintentar, this, &PaginaPartido::recargaSola);
 }
 
 // Drawn again only when the new data came whole; the reader stays where they were.
@@ -292,19 +299,28 @@ void PaginaPartido::tomaPartidos(const QList<PartidoCambiado> &cambios, bool enc
         actualiza();
 }
 
+void PaginaPartido::recargaSola() {
+    _callada = true;
+    actualiza();
+}
+
 void PaginaPartido::actualiza() {
+    // Only the user's own asking hears of a failure; the banner tells the rest.
+    const bool avisaFallo = !std::exchange(_callada, false);
     if (!_mostrado || _actualizando)
         return;
     _actualizando = true;
     // While the record is being replaced it is not the match on screen: nothing to share.
     if (_compartir)
         _compartir->setEnabled(false);
-    QCoro::connect(actualizaPartido(), this, [this](bool hecho) {
+    QCoro::connect(actualizaPartido(), this, [this, avisaFallo](bool hecho) {
         _actualizando = false;
         if (_compartir)
             _compartir->setEnabled(true);
         if (!hecho) {
-            notaBreve(this, QStringLiteral("No se ha podido actualizar"));
+            _aviso->muestra(tuPartido()->edad);
+            if (avisaFallo)
+                notaBreve(this, QStringLiteral("No se ha podido actualizar"));
             return;
         }
         auto *antes = findChild<QScrollArea *>(QStringLiteral("contenidoPartido"));

@@ -28,6 +28,8 @@ public:
     static void launchMap(const QString &direccion);
 
     void actualiza() override;
+    // actualiza() without a note on failure.
+    void recargaSola();
     // The match it shows: its list entry replaced, and loaded again when nothing covers it.
     void tomaPartidos(const QList<PartidoCambiado> &cambios, bool encima) override;
 
@@ -66,5 +68,7 @@ private:
     AvisoDatos *_aviso = nullptr;
     bool _mostrado = false;
     bool _actualizando = false;
+    // The next actualiza() is the page's own (stored data shown, a retry): a failure is quiet.
+    bool _callada = false;
     BotonCompartir *_compartir = nullptr;
 };

@@ -122,8 +122,20 @@ void EdadDatos::anota(const Respuesta &respuesta) {
     QDateTime &masAntigua = respuesta.guardada ? guardada : red;
     if (respuesta.guardada && respuesta.servicioCaido)
         servicioCaido = true;
+    if (respuesta.provisional)
+        provisional = true;
     if (respuesta.llegada.isValid() && (!masAntigua.isValid() || respuesta.llegada < masAntigua))
         masAntigua = respuesta.llegada;
+}
+
+void EdadDatos::trasFallo(const EdadDatos &intento) {
+    if (!provisional)
+        return;
+    provisional = false;
+    if (red.isValid() && (!guardada.isValid() || red < guardada))
+        guardada = red;
+    red = {};
+    servicioCaido = servicioCaido || intento.servicioCaido;
 }
 
 void fijaTiempoMaximoMs(int ms) {
@@ -195,10 +207,11 @@ void fijaDireccionClub(const QString &direccion) {
 }
 
 QCoro::Task<Respuesta> postServer(QString direccion, QString cuerpo, Pedido pedido) {
-    if (pedido == Pedido::GuardadaPrimero)
+    if (pedido != Pedido::Red)
         if (const std::optional<almacen::Guardada> guardada = almacen::lee(direccion, cuerpo)) {
             Respuesta r = respuestaGuardada(*guardada);
             r.guardada = false;
+            r.provisional = pedido == Pedido::Provisional;
             co_return r;
         }
     std::optional<Respuesta> recibida;

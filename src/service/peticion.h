@@ -23,6 +23,8 @@ struct Respuesta {
     // With `guardada`: the service answered with a failure of its own (5xx), rather than not at
     // all.
     bool servicioCaido = false;
+    // A stored reply served at once in place of asking, while the page asks the service after.
+    bool provisional = false;
 
     // A reply of the service with status 200 goes to the store, and is compared with the stored
     // one, only once the load that asked for it has read it into its record: a Wi-Fi login page
@@ -45,14 +47,22 @@ struct EdadDatos {
     QDateTime guardada;
     // Whether a stored reply stood in for a 5xx of the service, rather than for no answer.
     bool servicioCaido = false;
+    // Some reply was stored data shown at once (its time is in `red`): the service is being
+    // asked again.
+    bool provisional = false;
 
     void anota(const Respuesta &respuesta);
+    // The service was asked again after provisional data and did not give it all: the data
+    // shown stands in for the service's, as `intento` (that attempt's age) says why.
+    void trasFallo(const EdadDatos &intento);
 };
 
 // Whether the service is asked first (its reply, the stored one only when it fails), or a stored
 // reply serves without asking: for what does not change once published, a finished match's
 // records. A reply served that way is the data as it arrived then, not a stand-in for a failure.
-enum class Pedido { Red, GuardadaPrimero };
+// `Provisional` serves a stored reply the same way, marked so that the page asks the service
+// again at once and takes its reply in place.
+enum class Pedido { Red, GuardadaPrimero, Provisional };
 
 // POSTs `cuerpo` (UTF-8) to `direccion` with the two fixed headers, on a client of its own.
 // Completes with the reply, whatever its status; throws ErrorRed when no whole reply arrives.

@@ -43,7 +43,8 @@ std::shared_ptr<Equipo> equipoActual() {
     return tuEquipo;
 }
 
-QCoro::Task<std::shared_ptr<Equipo>> cargaGrupo(std::shared_ptr<Equipo> equipo, Turno turno) {
+QCoro::Task<std::shared_ptr<Equipo>> cargaGrupo(std::shared_ptr<Equipo> equipo, Turno turno,
+                                                Pedido pedido) {
     if (!escribeGrupo(equipo, turno))
         co_return equipo;
     // The group is read once: a selector that changes it meanwhile starts a load of its own.
@@ -51,8 +52,9 @@ QCoro::Task<std::shared_ptr<Equipo>> cargaGrupo(std::shared_ptr<Equipo> equipo, 
     const QString idEquipo = valorFormulario(equipo->idEquipo);
     equipo->estado = 5;
 
-    Respuesta r = co_await postEndpoint(u"teamClassification", u"param_id_equipo=" + idEquipo +
-                                                                   u"&param_id_grupo=" + grupo);
+    Respuesta r =
+        co_await postEndpoint(u"teamClassification",
+                              u"param_id_equipo=" + idEquipo + u"&param_id_grupo=" + grupo, pedido);
     if (!escribeGrupo(equipo, turno) || r.estado != 200)
         co_return equipo;
     equipo->edad.anota(r);
@@ -60,7 +62,7 @@ QCoro::Task<std::shared_ptr<Equipo>> cargaGrupo(std::shared_ptr<Equipo> equipo, 
         r.acepta();
     equipo->estado = 4;
 
-    r = co_await postEndpoint(u"classification", u"param_id_grupo=" + grupo);
+    r = co_await postEndpoint(u"classification", u"param_id_grupo=" + grupo, pedido);
     if (!escribeGrupo(equipo, turno) || r.estado != 200)
         co_return equipo;
     equipo->edad.anota(r);
@@ -68,7 +70,7 @@ QCoro::Task<std::shared_ptr<Equipo>> cargaGrupo(std::shared_ptr<Equipo> equipo, 
         r.acepta();
     equipo->estado = 3;
 
-    r = co_await postEndpoint(u"lastMatchDay", u"param_id_grupo=" + grupo);
+    r = co_await postEndpoint(u"lastMatchDay", u"param_id_grupo=" + grupo, pedido);
     if (!escribeGrupo(equipo, turno) || r.estado != 200)
         co_return equipo;
     equipo->edad.anota(r);
@@ -81,8 +83,10 @@ QCoro::Task<std::shared_ptr<Equipo>> cargaGrupo(std::shared_ptr<Equipo> equipo, 
     equipo->estado = 2;
 
     if (eligeJornada(equipo, turno.resultados)) {
-        r = co_await postEndpoint(u"results", u"param_jornada=" + valorFormulario(equipo->lastJor) +
-                                                  u"&param_id_grupo=" + grupo);
+        r = co_await postEndpoint(u"results",
+                                  u"param_jornada=" + valorFormulario(equipo->lastJor) +
+                                      u"&param_id_grupo=" + grupo,
+                                  pedido);
         if (!escribeGrupo(equipo, turno) || r.estado != 200)
             co_return equipo;
         equipo->edad.anota(r);
@@ -91,7 +95,7 @@ QCoro::Task<std::shared_ptr<Equipo>> cargaGrupo(std::shared_ptr<Equipo> equipo, 
     }
     equipo->estado = 1;
 
-    r = co_await postEndpoint(u"matchDayDates", u"param_id_grupo=" + grupo);
+    r = co_await postEndpoint(u"matchDayDates", u"param_id_grupo=" + grupo, pedido);
     if (!escribeGrupo(equipo, turno) || r.estado != 200)
         co_return equipo;
     equipo->edad.anota(r);
@@ -99,7 +103,7 @@ QCoro::Task<std::shared_ptr<Equipo>> cargaGrupo(std::shared_ptr<Equipo> equipo, 
         r.acepta();
     equipo->estado = 11;
 
-    r = co_await postEndpoint(u"scorers", u"param_id_grupo=" + grupo);
+    r = co_await postEndpoint(u"scorers", u"param_id_grupo=" + grupo, pedido);
     if (!escribeGrupo(equipo, turno) || r.estado != 200)
         co_return equipo;
     equipo->edad.anota(r);
@@ -111,7 +115,7 @@ QCoro::Task<std::shared_ptr<Equipo>> cargaGrupo(std::shared_ptr<Equipo> equipo, 
 
 } // namespace
 
-QCoro::Task<std::shared_ptr<Equipo>> fetchEquipo() {
+QCoro::Task<std::shared_ptr<Equipo>> fetchEquipo(Pedido pedido) {
     // A copy: QCoro moves from a non-const lvalue given to co_return, global or not.
     const std::shared_ptr<Equipo> actual = tuEquipo;
     if (actual && actual->idEquipo == velmor.idEquipo && actual->idGrupo == velmor.idGrupo &&
@@ -129,7 +133,8 @@ QCoro::Task<std::shared_ptr<Equipo>> fetchEquipo() {
     preferencias::escribeSinEsperar(velmor.claveUltimoEquipo(), idEquipo);
 
     // Only this load writes the team and its matches; `estado` belongs to the group's load too.
-    Respuesta r = co_await postEndpoint(u"team", u"param_id_equipo=" + valorFormulario(idEquipo));
+    Respuesta r =
+        co_await postEndpoint(u"team", u"param_id_equipo=" + valorFormulario(idEquipo), pedido);
     if (!sigueActual(equipo))
         co_return equipo;
     if (escribeGrupo(equipo, turno))
@@ -148,7 +153,8 @@ QCoro::Task<std::shared_ptr<Equipo>> fetchEquipo() {
     if (escribeGrupo(equipo, turno))
         equipo->estado = 6;
 
-    r = co_await postEndpoint(u"teamTrajectory", u"param_id_equipo=" + valorFormulario(idEquipo));
+    r = co_await postEndpoint(u"teamTrajectory", u"param_id_equipo=" + valorFormulario(idEquipo),
+                              pedido);
     if (!sigueActual(equipo))
         co_return equipo;
     if (r.estado == 200) {
@@ -169,12 +175,12 @@ QCoro::Task<std::shared_ptr<Equipo>> fetchEquipo() {
         }
     }
 
-    co_return co_await cargaGrupo(equipo, turno);
+    co_return co_await cargaGrupo(equipo, turno, pedido);
 }
 
 QCoro::Task<std::shared_ptr<Equipo>> fetchEquipoCmp() {
     const std::shared_ptr<Equipo> equipo = equipoActual();
-    co_return co_await cargaGrupo(equipo, nuevoTurno(*equipo));
+    co_return co_await cargaGrupo(equipo, nuevoTurno(*equipo), Pedido::Red);
 }
 
 QCoro::Task<std::shared_ptr<Equipo>> fetchResultados() {
@@ -224,7 +230,10 @@ QCoro::Task<bool> actualizaEquipo() {
     const bool mismo = !tuEquipo || tuEquipo == nuevo ||
                        (anterior && tuEquipo->idEquipo == anterior->idEquipo &&
                         tuEquipo->idGrupo == anterior->idGrupo);
-    if (!completa && mismo)
+    if (!completa && mismo) {
         tuEquipo = anterior;
+        if (anterior)
+            anterior->edad.trasFallo(nuevo ? nuevo->edad : EdadDatos());
+    }
     co_return completa;
 }

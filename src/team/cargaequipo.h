@@ -1,5 +1,6 @@
 #pragma once
 
+#include "service/peticion.h"
 #include "team/equipo.h"
 
 #include <QCoroTask>
@@ -9,7 +10,8 @@
 // Opens the team and group selected in `velmor`: reuses `tuEquipo` when it holds them completely
 // loaded, otherwise puts a new record there, loads the team and its matches and then the group
 // (as fetchEquipoCmp). A reply with a status other than 200 ends the load quietly.
-QCoro::Task<std::shared_ptr<Equipo>> fetchEquipo();
+// With `Pedido::Provisional`, the stored replies serve at once.
+QCoro::Task<std::shared_ptr<Equipo>> fetchEquipo(Pedido pedido = Pedido::Red);
 
 // Loads the six lists of the record's competition group into `tuEquipo`, from `estado` 5.
 QCoro::Task<std::shared_ptr<Equipo>> fetchEquipoCmp();

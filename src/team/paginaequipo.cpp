@@ -55,7 +55,7 @@ void PaginaEquipo::showEvent(QShowEvent *e) {
     if (_iniciada)
         return;
     _iniciada = true;
-    sigueCarga(fetchEquipo());
+    sigueCarga(fetchEquipo(Pedido::Provisional));
 }
 
 void PaginaEquipo::sigueCarga(QCoro::Task<std::shared_ptr<Equipo>> carga) {
@@ -103,6 +103,14 @@ void PaginaEquipo::muestraEquipo() {
             _tabController->tabBar()->setFocus();
     }
     refresca();
+    // Stored data on screen: the service is asked now, and its reply taken in place.
+    if (tuEquipo && tuEquipo->edad.provisional)
+        recargaSola();
+}
+
+void PaginaEquipo::recargaSola() {
+    _callada = true;
+    actualiza();
 }
 
 void PaginaEquipo::muestraFallo(const QString &texto) {
@@ -378,6 +386,7 @@ void PaginaEquipo::ponActualidad(BarraTitulo *barra, QVBoxLayout *columna) {
     columna->addWidget(_aviso);
     barra->ponActualizar();
     connect(barra, &BarraTitulo::actualizar, this, &PaginaEquipo::actualiza);
+    connect(_aviso, &AvisoDatos::reintentar, this, &PaginaEquipo::recargaSola);
 }
 
 void PaginaEquipo::tomaPartidos(const QList<PartidoCambiado> &cambios, bool encima) {
@@ -394,15 +403,19 @@ void PaginaEquipo::tomaPartidos(const QList<PartidoCambiado> &cambios, bool enci
 // The page keeps its widgets: tab, competition and matchday stay, and each list is put back
 // where it was scrolled.
 void PaginaEquipo::actualiza() {
+    // Only the user's own asking hears of a failure; the banner tells the rest.
+    const bool avisaFallo = !std::exchange(_callada, false);
     if (!_tabController || _actualizando)
         return;
     _actualizando = true;
     // Loads started before it no longer draw the page's outcome.
     const quint64 turno = ++_cargas;
-    QCoro::connect(actualizaEquipo(), this, [this, turno](bool hecho) {
+    QCoro::connect(actualizaEquipo(), this, [this, turno, avisaFallo](bool hecho) {
         _actualizando = false;
         if (!hecho || turno != _cargas || !_tabController) {
-            if (!hecho)
+            if (!hecho && _aviso && tuEquipo && _tabController)
+                _aviso->muestra(tuEquipo->edad);
+            if (!hecho && avisaFallo)
                 notaBreve(this, QStringLiteral("No se ha podido actualizar"));
             return;
         }

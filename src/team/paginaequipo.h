@@ -54,6 +54,8 @@ public:
     void fijaEligeRuta(EligeRuta eligeRuta);
 
     void actualiza() override;
+    // actualiza() without a note on failure.
+    void recargaSola();
     // A change of the team's own list loads the page again, when nothing covers it.
     void tomaPartidos(const QList<PartidoCambiado> &cambios, bool encima) override;
 
@@ -119,6 +121,8 @@ private:
     static constexpr int pestanaJornada = 2;
     static constexpr int pestanaClasificacion = 3;
     bool _actualizando = false;
+    // The next actualiza() is the page's own (stored data shown, a retry): a failure is quiet.
+    bool _callada = false;
 
     ExportadorCalendario *_exportador;
     QPointer<ProgresoExportacion> _progresoExportacion;

@@ -33,13 +33,27 @@ QString textoEdadDatos(const EdadDatos &edad, const QDateTime &ahora, const QTim
     if (!edad.red.isValid())
         return {};
     const QDateTime cuando = edad.red.toTimeZone(zona);
+    const QString actualizando = edad.provisional ? QStringLiteral(" · Actualizando…") : QString();
     if (ahora.isValid() && cuando.date() != ahora.toTimeZone(zona).date())
-        return QStringLiteral("Actualizado el ") + diaYHora(cuando);
-    return QStringLiteral("Actualizado a las ") + cuando.toString(QStringLiteral("HH:mm"));
+        return QStringLiteral("Actualizado el ") + diaYHora(cuando) + actualizando;
+    return QStringLiteral("Actualizado a las ") + cuando.toString(QStringLiteral("HH:mm")) +
+           actualizando;
 }
 
-AvisoDatos::AvisoDatos(QWidget *parent) : QLabel(parent) {
+std::chrono::seconds esperaReintento(const QDateTime &desde, const QDateTime &ahora) {
+    using namespace std::chrono_literals;
+    return desde.isValid() && desde.secsTo(ahora) >= 5 * 60 ? 600s : 60s;
+}
+
+AvisoDatos::AvisoDatos(QWidget *parent) : QLabel(parent), _reintento(new QTimer(this)) {
     setObjectName(QStringLiteral("avisoDatos"));
+    _reintento->setObjectName(QStringLiteral("reintento"));
+    _reintento->setSingleShot(true);
+    connect(_reintento, &QTimer::timeout, this, [this] {
+        // Armed again first: a try that fails leaves the banner as it is.
+        _reintento->start(esperaReintento(_sinDatosDesde, reloj::ahora()));
+        Q_EMIT reintentar();
+    });
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setStyleSheet(estiloAviso);
@@ -51,6 +65,13 @@ void AvisoDatos::muestra(const EdadDatos &edad) {
     const bool sinConexion = edad.guardada.isValid();
     const bool nuevoBanner = sinConexion && (!_sinConexion || texto != text());
     _sinConexion = sinConexion;
+    if (!sinConexion) {
+        _sinDatosDesde = {};
+        _reintento->stop();
+    } else if (!_sinDatosDesde.isValid()) {
+        _sinDatosDesde = reloj::ahora();
+        _reintento->start(esperaReintento(_sinDatosDesde, _sinDatosDesde));
+    }
     setText(texto);
     setAccessibleName(texto);
     setAlignment(sinConexion ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));

@@ -321,6 +321,17 @@ QString avisoVisible(const QWidget *raiz) {
     return {};
 }
 
+// The pages that show their stored data at once, then ask the service: a failure leaves that
+// data on screen, under a banner.
+bool primeroGuardada(const Peticion &p) {
+    return p.pagina == Pagina::Club || p.pagina == Pagina::Equipo || p.pagina == Pagina::Partido;
+}
+
+// Loaded, and no longer asking the service again after stored data.
+bool terminada(const QWidget *pagina) {
+    return !indicadorVisible(pagina) && !avisoVisible(pagina).endsWith(u" · Actualizando…"_qs);
+}
+
 bool coincide(const QString &visto, const QString &esperado) {
     if (esperado == red)
         return visto.startsWith(u"error ") && visto.size() > 6;
@@ -590,9 +601,17 @@ void TestFallos::everyRequestFailingAfterAStoredReply_showsTheStoredData() {
         fijaTiempoMaximoMs(300);
     const QString visto = muestra();
     reloj::fija({});
+    // A 404 is an answer: where it stops the load, the stored data shown first stays, under a
+    // banner; elsewhere it ends as it does without a store.
     if (_fallo == Fallo::Estado404) {
-        QCOMPARE(visto, matriz[peticion][2]);
-        QVERIFY2(!_aviso.startsWith(u"Sin conexión"), qPrintable(_aviso));
+        const QString sin404 = matriz[peticion][2];
+        if (!primeroGuardada(*_peticion) || sin404 == sinFallo) {
+            QCOMPARE(visto, sin404);
+            QVERIFY2(!_aviso.startsWith(u"Sin conexión"), qPrintable(_aviso));
+        } else {
+            QCOMPARE(visto, sinFallo);
+            QVERIFY2(_aviso.endsWith(u" · datos del 14/12 a las 18:42"_qs), qPrintable(_aviso));
+        }
         return;
     }
     QCOMPARE(visto, sinFallo);
@@ -630,8 +649,9 @@ void TestFallos::loginPageWith200_neverReplacesTheStoredReply_data() {
         QTest::addRow("%s", peticiones[i].nombre) << i;
 }
 
-// A 200 whose body is not the service's data ends as a body that is not JSON does, and the
-// good reply stays in the store: the next failure shows it, not the login page.
+// A 200 whose body is not the service's data is no data: it ends as a body that is not JSON
+// does, or leaves the stored data shown first, and the good reply stays in the store: the next
+// failure shows it, not the login page.
 void TestFallos::loginPageWith200_neverReplacesTheStoredReply() {
     QFETCH(int, peticion);
     _peticion = &peticiones[peticion];
@@ -641,7 +661,13 @@ void TestFallos::loginPageWith200_neverReplacesTheStoredReply() {
     nuevaVisita(Fallo::Portal, domingo.addSecs(3600));
     const qsizetype noJson =
         std::find(std::begin(columnas), std::end(columnas), Fallo::NoJson) - std::begin(columnas);
-    QCOMPARE(muestra(), matriz[peticion][noJson]);
+    // Where stored data shows first, the login page only fails the asking that follows (unless
+    // that ends whole without the list, as for a body that is not JSON).
+    const bool guardadaDelante =
+        primeroGuardada(*_peticion) && matriz[peticion][noJson] != matriz[peticion][0];
+    QCOMPARE(muestra(), guardadaDelante ? matriz[peticion][0] : matriz[peticion][noJson]);
+    if (guardadaDelante)
+        QVERIFY2(_aviso.endsWith(u" · datos del 14/12 a las 18:42"_qs), qPrintable(_aviso));
     almacen::esperaEscrituras();
 
     nuevaVisita(Fallo::Estado500, domingo.addSecs(2 * 3600));
@@ -656,7 +682,7 @@ QString TestFallos::club() {
     navegacion.ventana().resize(800, 700);
     navegacion.ventana().show();
     PaginaClub *pagina = navegacion.paginaClub();
-    if (!esperaHasta([&] { return !indicadorVisible(pagina); }))
+    if (!esperaHasta([&] { return terminada(pagina); }))
         return u"still loading"_qs;
     _aviso = avisoVisible(pagina);
     if (auto *tarjeta = visible<QLabel>(pagina, u"mensajeError"_qs)) {
@@ -678,7 +704,7 @@ QString TestFallos::equipo(bool eligeJornada) {
     auto pagina = std::make_unique<PaginaEquipo>();
     pagina->resize(800, 700);
     pagina->show();
-    if (!esperaHasta([&] { return !indicadorVisible(pagina.get()); }))
+    if (!esperaHasta([&] { return terminada(pagina.get()); }))
         return u"still loading"_qs;
 
     _aviso = avisoVisible(pagina.get());
@@ -721,7 +747,7 @@ QString TestFallos::partido() {
     auto pagina = std::make_unique<PaginaPartido>();
     pagina->resize(800, 700);
     pagina->show();
-    if (!esperaHasta([&] { return !indicadorVisible(pagina.get()); }))
+    if (!esperaHasta([&] { return terminada(pagina.get()); }))
         return u"still loading"_qs;
     pagina->grab();
     _aviso = avisoVisible(pagina.get());
