@@ -84,6 +84,8 @@ private Q_SLOTS:
     void refresh_loadsAgainFromTheService();
     void failedRefresh_keepsTheDataAndSaysSo_data();
     void failedRefresh_keepsTheDataAndSaysSo();
+    void storedFirst_shownAtOnceThenTheServicesInPlace_data();
+    void storedFirst_shownAtOnceThenTheServicesInPlace();
 
 private:
     // Opens `pagina` and waits for its data; the page's window.
@@ -96,6 +98,8 @@ private:
     std::unique_ptr<Navegacion> _navegacion;
     std::unique_ptr<QWidget> _pagina;
     Caida _caida = Caida::Ninguna;
+    // Replies wait for the test's libera().
+    bool _retener = false;
 };
 
 void TestActualizacion::initTestCase() {
@@ -112,6 +116,7 @@ void TestActualizacion::init() {
     tuEquipo = std::make_shared<Equipo>();
     tuPartido() = std::make_shared<Partido>(QJsonObject{{u"id_partido"_qs, QString()}});
     _caida = Caida::Ninguna;
+    _retener = false;
     _servidor = std::make_unique<ServidorPrueba>();
     _servidor->responde([this](const PeticionRecibida &p) {
         if (_caida == Caida::Estado503)
@@ -121,8 +126,10 @@ void TestActualizacion::init() {
         const QString endpoint = p.ruta == "/velmor/velmor.php"
                                      ? u"club"_qs
                                      : QString::fromUtf8(p.ruta.mid(p.ruta.lastIndexOf('/') + 1));
-        return Guion::json(
+        Guion g = Guion::json(
             fixtureActualizacion(endpoint).replace("{servidor}", _servidor->url().toUtf8()));
+        g.retener = _retener;
+        return g;
     });
     fijaDireccionClub(_servidor->url(u"/velmor/velmor.php"_qs));
     fijaDireccionDatos(_servidor->url(u"/federacion"_qs));
@@ -320,6 +327,70 @@ void TestActualizacion::failedRefresh_keepsTheDataAndSaysSo() {
             QVERIFY2(!w->isVisible(), qPrintable(nombre));
     // The notice goes by itself.
     QVERIFY(esperaHasta([&] { return notaVisible(raiz).isEmpty(); }, 8000));
+}
+
+void TestActualizacion::storedFirst_shownAtOnceThenTheServicesInPlace_data() {
+    QTest::addColumn<int>("pagina");
+    QTest::addColumn<QString>("lista");
+    QTest::newRow("club") << int(Pagina::Club) << u"listaEquipos"_qs;
+    QTest::newRow("team") << int(Pagina::Equipo) << u"listaPartidos"_qs;
+    QTest::newRow("match") << int(Pagina::Partido) << u"contenidoPartido"_qs;
+}
+
+// Opened again with its replies stored, a page shows them before the service answers, then
+// takes the service's replies in place: the reader stays where they were.
+void TestActualizacion::storedFirst_shownAtOnceThenTheServicesInPlace() {
+    QFETCH(int, pagina);
+    QFETCH(QString, lista);
+    QVERIFY(abre(Pagina(pagina)));
+    almacen::esperaEscrituras();
+    _pagina.reset();
+    _navegacion.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    velmor = Club();
+    tuEquipo = std::make_shared<Equipo>();
+    tuPartido() = std::make_shared<Partido>(QJsonObject{{u"id_partido"_qs, QString()}});
+
+    // An hour later, with a service that does not answer until told.
+    reloj::fija(primeraCarga.addSecs(3600), QTimeZone::utc());
+    _retener = true;
+    const int desde = int(_servidor->peticiones().size());
+    QWidget *raiz = abre(Pagina(pagina));
+    QVERIFY(raiz);
+    QCOMPARE(textoAviso(raiz), u"Actualizado a las 18:42 · Actualizando…"_qs);
+    QVERIFY(esperaHasta([&] { return _servidor->retenidas() == 1; }));
+
+    raiz->resize(800, 300);
+    // The team page on its "Partidos" tab.
+    auto *pestanas = raiz->findChild<QTabWidget *>(u"pestanas"_qs);
+    if (pestanas)
+        pestanas->setCurrentIndex(1);
+    QAbstractScrollArea *area = nullptr;
+    QVERIFY(esperaHasta([&] {
+        for (auto *a : raiz->findChildren<QAbstractScrollArea *>(lista))
+            if (a->isVisible() && a->verticalScrollBar()->maximum() > 0)
+                area = a;
+        return area != nullptr;
+    }));
+    const int desplazamiento = area->verticalScrollBar()->maximum() / 2 + 1;
+    area->verticalScrollBar()->setValue(desplazamiento);
+
+    // Each request answered as it comes, one after the other.
+    QVERIFY(esperaHasta([&] {
+        for (int i = desde; i < _servidor->peticiones().size(); ++i)
+            _servidor->libera(i);
+        return textoAviso(raiz) == u"Actualizado a las 19:42"_qs;
+    }));
+    QVERIFY(!cargando(raiz));
+    QVERIFY(notaVisible(raiz).isEmpty());
+    QAbstractScrollArea *despues = nullptr;
+    for (auto *a : raiz->findChildren<QAbstractScrollArea *>(lista))
+        if (a->isVisible())
+            despues = a;
+    QVERIFY(despues);
+    QCOMPARE(despues->verticalScrollBar()->value(), desplazamiento);
+    if (pestanas)
+        QCOMPARE(pestanas->currentIndex(), 1);
 }
 
 QTEST_MAIN(TestActualizacion)

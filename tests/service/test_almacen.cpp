@@ -50,8 +50,11 @@ int escribeComoHijo(int argc, char **argv) {
     return 0;
 }
 
+// The files set aside; their journals go with them, and are not counted.
 QStringList apartados(const QString &dir) {
-    return QDir(dir).entryList({QStringLiteral("*.apartado-*")}, QDir::Files);
+    QStringList archivos = QDir(dir).entryList({QStringLiteral("*.apartado-*")}, QDir::Files);
+    archivos.removeIf([](const QString &a) { return a.endsWith(u"-wal") || a.endsWith(u"-shm"); });
+    return archivos;
 }
 
 } // namespace

@@ -85,6 +85,9 @@ private Q_SLOTS:
     void iconoRecargar_isTheStylesIcon();
     void textoEdadDatos_saysDayAndCause_data();
     void textoEdadDatos_saysDayAndCause();
+    void reintentos_cadaMinutoYLuegoCadaDiez_data();
+    void reintentos_cadaMinutoYLuegoCadaDiez();
+    void trasFallo_losDatosGuardadosQuedanConSuMotivo();
 
 private:
     Dialogo *abreDialogo();
@@ -453,34 +456,88 @@ void TestWidgets::textoEdadDatos_saysDayAndCause_data() {
     QTest::addColumn<QDateTime>("red");
     QTest::addColumn<QDateTime>("guardada");
     QTest::addColumn<bool>("servicioCaido");
+    QTest::addColumn<bool>("provisional");
     QTest::addColumn<QString>("texto");
     const QTimeZone madrid("Europe/Madrid");
     const QDateTime lunes(QDate(2026, 12, 14), QTime(18, 42), madrid);
-    QTest::newRow("today") << lunes << QDateTime() << false << u"Actualizado a las 18:42"_qs;
-    QTest::newRow("another day") << lunes.addDays(-1) << QDateTime() << false
+    QTest::newRow("today") << lunes << QDateTime() << false << false
+                           << u"Actualizado a las 18:42"_qs;
+    QTest::newRow("another day") << lunes.addDays(-1) << QDateTime() << false << false
                                  << u"Actualizado el 13/12 a las 18:42"_qs;
     QTest::newRow("today in Madrid, yesterday in UTC")
-        << QDateTime(QDate(2026, 12, 14), QTime(0, 30), madrid) << QDateTime() << false
+        << QDateTime(QDate(2026, 12, 14), QTime(0, 30), madrid) << QDateTime() << false << false
         << u"Actualizado a las 00:30"_qs;
-    QTest::newRow("no answer") << QDateTime() << lunes.addDays(-1) << false
+    QTest::newRow("no answer") << QDateTime() << lunes.addDays(-1) << false << false
                                << u"Sin conexión · datos del 13/12 a las 18:42"_qs;
-    QTest::newRow("5xx") << lunes << lunes.addDays(-1) << true
+    QTest::newRow("5xx") << lunes << lunes.addDays(-1) << true << false
                          << u"El servicio de la federación no responde · datos del 13/12 a las "
                             u"18:42"_qs;
-    QTest::newRow("nothing loaded") << QDateTime() << QDateTime() << false << QString();
+    QTest::newRow("stored, the service asked")
+        << lunes.addDays(-1) << QDateTime() << false << true
+        << u"Actualizado el 13/12 a las 18:42 · Actualizando…"_qs;
+    QTest::newRow("stored today, the service asked")
+        << lunes << QDateTime() << false << true << u"Actualizado a las 18:42 · Actualizando…"_qs;
+    QTest::newRow("nothing loaded") << QDateTime() << QDateTime() << false << false << QString();
 }
 
 void TestWidgets::textoEdadDatos_saysDayAndCause() {
     QFETCH(QDateTime, red);
     QFETCH(QDateTime, guardada);
     QFETCH(bool, servicioCaido);
+    QFETCH(bool, provisional);
     EdadDatos edad;
     edad.red = red;
     edad.guardada = guardada;
     edad.servicioCaido = servicioCaido;
+    edad.provisional = provisional;
     const QTimeZone madrid("Europe/Madrid");
     const QDateTime ahora(QDate(2026, 12, 14), QTime(23, 59), madrid);
     QTEST(textoEdadDatos(edad, ahora.toUTC(), madrid), "texto");
+}
+
+// Stored data in place of the service's: asked again every minute for five minutes, then every
+// ten; and the banner after a failed asking says why.
+void TestWidgets::reintentos_cadaMinutoYLuegoCadaDiez_data() {
+    QTest::addColumn<int>("segundosDesde");
+    QTest::addColumn<int>("espera");
+    QTest::newRow("at once") << 0 << 60;
+    QTest::newRow("after four minutes") << 4 * 60 << 60;
+    QTest::newRow("just under five") << 5 * 60 - 1 << 60;
+    QTest::newRow("at five") << 5 * 60 << 600;
+    QTest::newRow("after an hour") << 3600 << 600;
+}
+
+void TestWidgets::reintentos_cadaMinutoYLuegoCadaDiez() {
+    QFETCH(int, segundosDesde);
+    QFETCH(int, espera);
+    const QDateTime desde(QDate(2026, 12, 14), QTime(18, 0), Qt::UTC);
+    QCOMPARE(esperaReintento(desde, desde.addSecs(segundosDesde)).count(), espera);
+}
+
+void TestWidgets::trasFallo_losDatosGuardadosQuedanConSuMotivo() {
+    const QDateTime las18(QDate(2026, 12, 14), QTime(18, 42), Qt::UTC);
+    EdadDatos edad;
+    Respuesta guardada;
+    guardada.provisional = true;
+    guardada.llegada = las18;
+    edad.anota(guardada);
+    QVERIFY(edad.provisional);
+    QCOMPARE(edad.red, las18);
+
+    EdadDatos intento;
+    intento.guardada = las18;
+    intento.servicioCaido = true;
+    edad.trasFallo(intento);
+    QVERIFY(!edad.provisional);
+    QVERIFY(!edad.red.isValid());
+    QCOMPARE(edad.guardada, las18);
+    QVERIFY(edad.servicioCaido);
+    // Only provisional data turns into a stand-in.
+    EdadDatos fresca;
+    fresca.red = las18;
+    fresca.trasFallo(intento);
+    QCOMPARE(fresca.red, las18);
+    QVERIFY(!fresca.guardada.isValid());
 }
 
 QTEST_MAIN(TestWidgets)
