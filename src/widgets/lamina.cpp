@@ -4,6 +4,7 @@
 #include "core/reloj.h"
 #include "widgets/imagen.h"
 #include "widgets/tema.h"
+#include "widgets/temaimpreso.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemModel>
@@ -216,9 +217,12 @@ QList<QList<int>> paginas(const Lamina &l, double altoPagina) {
 
 void imprime(const Lamina &l, QPrinter &impresora) {
     const Plan plan = planifica(l);
-    QPainter p;
-    if (!p.begin(&impresora))
+    QPainter destino;
+    if (!destino.begin(&impresora))
         return;
+    // The rows paint as on the screen; the sheet turns their colours to the print theme.
+    HojaImpresa papel(destino);
+    QPainter p(&papel);
     const QRectF hoja = impresora.pageLayout().paintRectPixels(impresora.resolution());
     const double escala = hoja.width() / ancho;
     const double altoPagina = hoja.height() / escala;
@@ -233,6 +237,8 @@ void imprime(const Lamina &l, QPrinter &impresora) {
         double y = 0;
         if (n == 0) {
             pintaCabecera(p, plan, 4);
+            // The club's yellow as a bar under the header, where it reads on white.
+            p.fillRect(QRectF(margen, plan.inicioFilas - 8, anchoContenido, 3), colorResaltado);
             y = plan.inicioFilas;
         }
         for (int i : reparto[n]) {
@@ -253,6 +259,7 @@ void imprime(const Lamina &l, QPrinter &impresora) {
         }
     }
     p.end();
+    destino.end();
 }
 
 QList<Fila> filasTabla(const QAbstractItemModel &modelo, QList<double> anchos) {

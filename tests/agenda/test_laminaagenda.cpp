@@ -1,4 +1,5 @@
 #include "agenda/laminaagenda.h"
+#include "hojaimpresa.h"
 #include "laminaprueba.h"
 #include "widgets/tema.h"
 
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void initTestCase() { aplicaTema(*qApp); }
     void week_daysAndMatchesAsTheListShowsThem();
     void emptyWeek_saysSo();
+    void printed_darkInkOnPaper();
 };
 
 void TestLaminaAgenda::week_daysAndMatchesAsTheListShowsThem() {
@@ -64,6 +66,22 @@ void TestLaminaAgenda::emptyWeek_saysSo() {
     const lamina::Lamina l = laminaAgenda(agenda, false);
     QCOMPARE(l.filas.size(), 1);
     QVERIFY(textosLamina(l).contains(u"Ningún partido esta semana"_qs));
+}
+
+// The list's own cards on paper: the day headings, times, names and pitches in dark ink.
+void TestLaminaAgenda::printed_darkInkOnPaper() {
+    Agenda agenda(QDate(2026, 12, 14));
+    agenda.partidos = {partido(u"1"_qs, QDate(2026, 12, 20), QTime(12, 0), true, u"Rival 12"_qs),
+                       partido(u"2"_qs, QDate(2026, 12, 16), QTime(20, 30), false, u"Sur"_qs),
+                       partido(u"3"_qs, QDate(2026, 12, 19), {}, true, u"Norte"_qs)};
+    agenda.fallidos = {u"Juvenil B"_qs};
+    const lamina::Lamina l = laminaAgenda(agenda, false);
+    const HojaImpresa hoja = imprimeEnImagen(l);
+    QVERIFY2(hoja.error.isEmpty(), qPrintable(hoja.error));
+    const QStringList ilegibles = textosIlegibles(l, hoja);
+    QVERIFY2(ilegibles.isEmpty(), qPrintable(ilegibles.join(u"; ")));
+    if (const QByteArray destino = qgetenv("BURNALEDA_HOJA_IMPRESA"); !destino.isEmpty())
+        hoja.pagina.save(QString::fromLocal8Bit(destino));
 }
 
 QTEST_MAIN(TestLaminaAgenda)
