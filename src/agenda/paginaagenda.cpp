@@ -199,11 +199,17 @@ void PaginaAgenda::exportaCalendario() {
         return;
     QList<FilaPartido> filas;
     for (const FilaAgenda &f : filasAgenda(*_agenda, _soloEnCasa->isChecked()))
-        if (f.tipo == FilaAgenda::Tipo::Partido)
-            filas << _agenda->partidos.at(f.partido).fila;
+        if (f.tipo == FilaAgenda::Tipo::Partido) {
+            const PartidoAgenda &p = _agenda->partidos.at(f.partido);
+            filas << p.fila;
+            nombraEquipoClub(filas.last(), p.equipoClub);
+        }
     const QString nombre = velmor.nombreClub;
+    // "Burnaleda CF · semana del 14 al 20 de diciembre"
+    QString titulo = semana::titulo(_lunes);
+    titulo[0] = titulo[0].toLower();
     // The week's previews came with it.
-    _exportador->exporta(nombre,
+    _exportador->exporta(nombre + QStringLiteral(" · ") + titulo,
                          nombreArchivoCalendario(nombre + QStringLiteral(" semana ") +
                                                  _lunes.toString(QStringLiteral("yyyy-MM-dd"))),
                          filas, {});

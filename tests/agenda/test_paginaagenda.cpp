@@ -401,7 +401,8 @@ private Q_SLOTS:
         QVERIFY(archivo.open(QIODevice::ReadOnly));
         const auto cal = leecalendario::lee(archivo.readAll());
         QVERIFY(cal);
-        QCOMPARE(leecalendario::propiedad(cal.get(), ICAL_X_PROPERTY), u"Burnaleda CF"_qs);
+        QCOMPARE(leecalendario::propiedad(cal.get(), ICAL_X_PROPERTY),
+                 u"Burnaleda CF · semana del 14 al 20 de diciembre"_qs);
         int total = 0;
         const auto porUid = leecalendario::eventos(cal.get(), &total);
         QCOMPARE(total, eventos);
