@@ -1,5 +1,6 @@
 #include "agenda/paginaagenda.h"
 
+#include "agenda/calendariofavoritos.h"
 #include "agenda/cargaagenda.h"
 #include "agenda/laminaagenda.h"
 #include "agenda/semana.h"
@@ -13,6 +14,7 @@
 #include "widgets/barratitulo.h"
 #include "widgets/compartir.h"
 #include "widgets/dialogo.h"
+#include "widgets/guardarcalendario.h"
 #include "widgets/listapulsable.h"
 #include "widgets/tema.h"
 
@@ -106,6 +108,13 @@ PaginaAgenda::PaginaAgenda(QWidget *parent)
     opciones->setContentsMargins(12, 4, 12, 4);
     opciones->addWidget(_soloEnCasa);
     opciones->addStretch(1);
+    auto *favoritos = new QPushButton(QStringLiteral("Calendario de mis favoritos…"), this);
+    favoritos->setObjectName(QStringLiteral("botonCalendarioFavoritos"));
+    favoritos->setAccessibleName(favoritos->text());
+    favoritos->setFlat(true);
+    connect(favoritos, &QPushButton::clicked, this,
+            [this] { abreCalendarioFavoritos(this, CalendarioFavoritos::rutaPorDefecto()); });
+    opciones->addWidget(favoritos);
 
     auto *columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
