@@ -101,6 +101,7 @@ Plan planifica(const Lamina &l) {
                                .boundingRect(QRectF(0, 0, anchoContenido, 1e6),
                                              Qt::TextWordWrap | Qt::AlignLeft, linea)
                                .height();
+    y = qMax(y, l.altoMinimo - altoPie - margen);
     plan.pie = {QRectF(margen, y, anchoContenido, altoPie), linea, fPie, tarjetaLista::tenue};
     y += altoPie + margen;
     d.tamano = QSizeF(ancho, std::ceil(y));
@@ -262,7 +263,7 @@ void imprime(const Lamina &l, QPrinter &impresora) {
     destino.end();
 }
 
-QList<Fila> filasTabla(const QAbstractItemModel &modelo, QList<double> anchos) {
+QList<Fila> filasTabla(const QAbstractItemModel &modelo, QList<double> anchos, double escala) {
     const int columnas = modelo.columnCount();
     anchos.resize(columnas);
     double fijos = 0;
@@ -272,7 +273,7 @@ QList<Fila> filasTabla(const QAbstractItemModel &modelo, QList<double> anchos) {
         if (a <= 0)
             a = qMax(40.0, anchoContenido - fijos);
     constexpr double relleno = 6;
-    const double alto = std::ceil(QFontMetricsF(fuente()).height() + 10);
+    const double alto = std::ceil(QFontMetricsF(fuente(escala)).height() + 10 * escala);
 
     // `dato(columna, rol)` reads a heading or a cell.
     const auto fila = [&](const std::function<QVariant(int, int)> &dato) {
@@ -283,6 +284,7 @@ QList<Fila> filasTabla(const QAbstractItemModel &modelo, QList<double> anchos) {
             Texto t;
             t.caja = QRectF(x + relleno, 0, anchos[c] - 2 * relleno, alto);
             t.texto = dato(c, Qt::DisplayRole).toString();
+            t.escala = escala;
             const QVariant alineacion = dato(c, Qt::TextAlignmentRole);
             if (alineacion.isValid())
                 t.alineacion = alineacion.toInt();
