@@ -18,6 +18,8 @@ struct HojaImpresa {
     // Sheet units to the page image's pixels.
     QPointF origen;
     double escala = 1;
+    // Where the printable area ends: a row that would cross it went on to the next page.
+    double fin = 0;
     QString error;
 
     QRectF enPagina(const QRectF &caja) const {
@@ -56,6 +58,7 @@ inline HojaImpresa imprimeEnImagen(const lamina::Lamina &l, int ppp = 150) {
     const double puntoAPixel = ppp / 72.0;
     r.origen = area.topLeft() * puntoAPixel;
     r.escala = area.width() / lamina::ancho * puntoAPixel;
+    r.fin = area.bottom() * puntoAPixel;
     return r;
 }
 
@@ -105,7 +108,7 @@ inline QStringList textosIlegibles(const lamina::Lamina &l, const HojaImpresa &h
     QStringList r;
     for (const lamina::Colocado &c : lamina::dispon(l).textos) {
         const QRect caja = hoja.enPagina(c.caja).toAlignedRect();
-        if (caja.bottom() > hoja.pagina.height())
+        if (caja.bottom() > hoja.fin)
             continue; // on a later page
         const TintaCaja t = tintaCaja(hoja.pagina, caja);
         if (luminancia(t.fondo) < 0.5 || luminancia(t.tinta) >= luminancia(t.fondo) ||
