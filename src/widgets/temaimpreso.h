@@ -20,8 +20,6 @@ QColor trazo(const QColor &c);
 // A fill's: dark surfaces light (black white, a card a light stripe); light fills as they were.
 QColor relleno(const QColor &c);
 
-inline const QColor papel = Qt::white;
-
 } // namespace temaImpreso
 
 // A device to paint on as on the screen: everything painted on it goes to `destino` (a painter

@@ -21,6 +21,14 @@ PartidoAgenda partido(const QString &id, QDate dia, QTime hora, bool enCasa, con
     return p;
 }
 
+// Three matches on three days, and a team that failed.
+void semanaDeTres(Agenda &agenda) {
+    agenda.partidos = {partido(u"1"_qs, QDate(2026, 12, 20), QTime(12, 0), true, u"Rival 12"_qs),
+                       partido(u"2"_qs, QDate(2026, 12, 16), QTime(20, 30), false, u"Sur"_qs),
+                       partido(u"3"_qs, QDate(2026, 12, 19), {}, true, u"Norte"_qs)};
+    agenda.fallidos = {u"Juvenil B"_qs};
+}
+
 } // namespace
 
 class TestLaminaAgenda : public QObject {
@@ -36,11 +44,7 @@ private Q_SLOTS:
 
 void TestLaminaAgenda::week_daysAndMatchesAsTheListShowsThem() {
     Agenda agenda(QDate(2026, 12, 14));
-    agenda.partidos = {partido(u"1"_qs, QDate(2026, 12, 20), QTime(12, 0), true, u"Rival 12"_qs),
-                       partido(u"2"_qs, QDate(2026, 12, 16), QTime(20, 30), false, u"Sur"_qs),
-                       partido(u"3"_qs, QDate(2026, 12, 19), {}, true, u"Norte"_qs)};
-    agenda.fallidos = {u"Juvenil B"_qs};
-
+    semanaDeTres(agenda);
     const lamina::Lamina l = laminaAgenda(agenda, false);
     QCOMPARE(l.titulo, u"Agenda de la semana"_qs);
     QCOMPARE(l.subtitulo, u"Semana del 14 al 20 de diciembre"_qs);
@@ -73,10 +77,7 @@ void TestLaminaAgenda::emptyWeek_saysSo() {
 // The list's own cards on paper: the day headings, times, names and pitches in dark ink.
 void TestLaminaAgenda::printed_darkInkOnPaper() {
     Agenda agenda(QDate(2026, 12, 14));
-    agenda.partidos = {partido(u"1"_qs, QDate(2026, 12, 20), QTime(12, 0), true, u"Rival 12"_qs),
-                       partido(u"2"_qs, QDate(2026, 12, 16), QTime(20, 30), false, u"Sur"_qs),
-                       partido(u"3"_qs, QDate(2026, 12, 19), {}, true, u"Norte"_qs)};
-    agenda.fallidos = {u"Juvenil B"_qs};
+    semanaDeTres(agenda);
     const lamina::Lamina l = laminaAgenda(agenda, false);
     const HojaImpresa hoja = imprimeEnImagen(l);
     QVERIFY2(hoja.error.isEmpty(), qPrintable(hoja.error));
