@@ -111,7 +111,7 @@ PaginaAgenda::PaginaAgenda(QWidget *parent)
     auto *favoritos = new QPushButton(QStringLiteral("Calendario de mis favoritos…"), this);
     favoritos->setObjectName(QStringLiteral("botonCalendarioFavoritos"));
     favoritos->setAccessibleName(favoritos->text());
-    favoritos->setFlat(true);
+    conContorno(favoritos);
     connect(favoritos, &QPushButton::clicked, this,
             [this] { abreCalendarioFavoritos(this, CalendarioFavoritos::rutaPorDefecto()); });
     opciones->addWidget(favoritos);
