@@ -250,6 +250,7 @@ private Q_SLOTS:
     void paginaDeAcceso_noTapaElResultado() {
         Vigilante vigilante;
         Notificador notificador;
+        QSignalSpy enviadas(&notificador, &Notificador::enviada);
         avisaCambios(vigilante, notificador);
         QSignalSpy preguntas(&vigilante, &Vigilante::preguntado);
         ponLista(u"10"_qs, listaPendiente());
@@ -266,7 +267,8 @@ private Q_SLOTS:
         _portal = false;
         ponLista(u"10"_qs, listaJugada());
         vigilante.revisa();
-        QVERIFY(esperaHasta([&] { return _notificaciones.llamadas.size() == 1; }));
+        QVERIFY(esperaHasta([&] { return enviadas.size() == 1; }));
+        QCOMPARE(_notificaciones.llamadas.size(), 1);
         QCOMPARE(_notificaciones.llamadas.first().resumen,
                  u"Resultado: Burnaleda CF \"A\" 2\u20131 Rival 12"_qs);
     }
