@@ -104,9 +104,13 @@ private:
     QString ruta() const { return _dir.filePath(u"datos/favoritos.ics"_qs); }
     static QString uid(const QString &id) { return u"partido-"_qs + id + u"@burnaleda-cf"_qs; }
 
+    // As a load asks for a team's list and takes it.
     bool pide(const QString &equipo) {
         const auto r = espera(postEndpoint(u"teamTrajectory", u"param_id_equipo="_qs + equipo));
-        return r.ok();
+        if (!r.ok())
+            return false;
+        r.valor->acepta();
+        return true;
     }
     QByteArray contenido() const {
         QFile f(ruta());
