@@ -1,5 +1,6 @@
 #include "agenda/paginaagenda.h"
 
+#include "agenda/calendariofavoritos.h"
 #include "agenda/cargaagenda.h"
 #include "agenda/laminaagenda.h"
 #include "agenda/semana.h"
@@ -13,6 +14,7 @@
 #include "widgets/barratitulo.h"
 #include "widgets/compartir.h"
 #include "widgets/dialogo.h"
+#include "widgets/guardarcalendario.h"
 #include "widgets/listapulsable.h"
 #include "widgets/tema.h"
 
@@ -106,6 +108,13 @@ PaginaAgenda::PaginaAgenda(QWidget *parent)
     opciones->setContentsMargins(12, 4, 12, 4);
     opciones->addWidget(_soloEnCasa);
     opciones->addStretch(1);
+    auto *favoritos = new QPushButton(QStringLiteral("Calendario de mis favoritos…"), this);
+    favoritos->setObjectName(QStringLiteral("botonCalendarioFavoritos"));
+    favoritos->setAccessibleName(favoritos->text());
+    conContorno(favoritos);
+    connect(favoritos, &QPushButton::clicked, this,
+            [this] { abreCalendarioFavoritos(this, CalendarioFavoritos::rutaPorDefecto()); });
+    opciones->addWidget(favoritos);
 
     auto *columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
@@ -199,11 +208,17 @@ void PaginaAgenda::exportaCalendario() {
         return;
     QList<FilaPartido> filas;
     for (const FilaAgenda &f : filasAgenda(*_agenda, _soloEnCasa->isChecked()))
-        if (f.tipo == FilaAgenda::Tipo::Partido)
-            filas << _agenda->partidos.at(f.partido).fila;
+        if (f.tipo == FilaAgenda::Tipo::Partido) {
+            const PartidoAgenda &p = _agenda->partidos.at(f.partido);
+            filas << p.fila;
+            nombraEquipoClub(filas.last(), p.equipoClub);
+        }
     const QString nombre = velmor.nombreClub;
+    // "Burnaleda CF · semana del 14 al 20 de diciembre"
+    QString titulo = semana::titulo(_lunes);
+    titulo[0] = titulo[0].toLower();
     // The week's previews came with it.
-    _exportador->exporta(nombre,
+    _exportador->exporta(nombre + QStringLiteral(" · ") + titulo,
                          nombreArchivoCalendario(nombre + QStringLiteral(" semana ") +
                                                  _lunes.toString(QStringLiteral("yyyy-MM-dd"))),
                          filas, {});

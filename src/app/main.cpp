@@ -1,7 +1,9 @@
+#include "agenda/calendariofavoritos.h"
 #include "app/navegacion.h"
 #include "club/club.h"
 #include "core/ajustes.h"
 #include "service/almacen.h"
+#include "service/versiones.h"
 #include "team/equipo.h"
 #include "widgets/imagen.h"
 #include "widgets/tema.h"
@@ -25,6 +27,9 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationDisplayName(velmor.nombreClub);
     // The last replies, for when the service fails: under the user's cache, named by the above.
     almacen::fijaRuta(almacen::rutaPorDefecto());
+    // What each calendar event was when last written, and the favourites' calendar: user data.
+    versiones::fijaRuta(versiones::rutaPorDefecto());
+    CalendarioFavoritos calendarioFavoritos(CalendarioFavoritos::rutaPorDefecto());
     // The desktop matches the window with its menu entry and icon; the crest when not installed,
     // the drawing the title bar decodes anyway (an icon made from a file would probe every image
     // plugin).

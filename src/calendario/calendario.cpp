@@ -1,5 +1,6 @@
 #include "calendario/calendario.h"
 
+#include <QCryptographicHash>
 #include <QUrl>
 
 #include <libical/ical.h>
@@ -79,16 +80,24 @@ icalcomponent *vtimezoneMadrid() {
     return z;
 }
 
+icaltimetype utcIcal(const QDateTime &momento) {
+    return icaltime_from_timet_with_zone(static_cast<time_t>(momento.toSecsSinceEpoch()), 0,
+                                         icaltimezone_get_utc_timezone());
+}
+
 bool diaEscribible(QDate dia) {
     return dia.isValid() && dia.year() >= 1 && dia.year() <= 9999;
 }
 
-icalcomponent *evento(const PartidoCalendario &p, const icaltimetype &sello) {
+icalcomponent *evento(const PartidoCalendario &p, const QDateTime &ahora) {
     icalcomponent *e = icalcomponent_new_vevent();
+    icalcomponent_add_property(e, icalproperty_new_uid(textoIcal(uid(p)).constData()));
     icalcomponent_add_property(
-        e,
-        icalproperty_new_uid(textoIcal(u"partido-" + p.idPartido + u"@burnaleda-cf").constData()));
-    icalcomponent_add_property(e, icalproperty_new_dtstamp(sello));
+        e, icalproperty_new_dtstamp(
+               utcIcal(ahora.isValid() || !p.modificado.isValid() ? ahora : p.modificado)));
+    icalcomponent_add_property(e, icalproperty_new_sequence(qMax(0, p.secuencia)));
+    if (p.modificado.isValid())
+        icalcomponent_add_property(e, icalproperty_new_lastmodified(utcIcal(p.modificado)));
     if (p.cuando == Cuando::Hora) {
         icalproperty *inicio = icalproperty_new_dtstart(horaIcal(p.dia, p.hora));
         icalproperty_add_parameter(inicio, icalparameter_new_tzid(zonaMadrid));
@@ -100,12 +109,18 @@ icalcomponent *evento(const PartidoCalendario &p, const icaltimetype &sello) {
         icalcomponent_add_property(e, icalproperty_new_duration(duracion));
     } else {
         icalcomponent_add_property(e, icalproperty_new_dtstart(fechaIcal(p.dia)));
-        icalcomponent_add_property(e, icalproperty_new_status(ICAL_STATUS_TENTATIVE));
+        if (!p.fechaPerdida)
+            icalcomponent_add_property(e, icalproperty_new_status(ICAL_STATUS_TENTATIVE));
     }
+    if (p.fechaPerdida)
+        icalcomponent_add_property(e, icalproperty_new_status(ICAL_STATUS_CANCELLED));
     icalcomponent_add_property(e, icalproperty_new_summary(textoIcal(resumen(p)).constData()));
     if (!p.lugar.isEmpty())
         icalcomponent_add_property(e, icalproperty_new_location(textoIcal(p.lugar).constData()));
     QStringList descripcion;
+    if (p.fechaPerdida)
+        descripcion << QStringLiteral("Ya no se conoce la fecha de este partido: la federación "
+                                      "dice \"Fecha indeterminada\".");
     if (!p.competicion.isEmpty())
         descripcion << p.competicion;
     if (!p.jornada.isEmpty())
@@ -121,6 +136,27 @@ icalcomponent *evento(const PartidoCalendario &p, const icaltimetype &sello) {
 }
 
 } // namespace
+
+QString uid(const PartidoCalendario &p) {
+    return u"partido-" + p.idPartido + u"@burnaleda-cf";
+}
+
+QByteArray huella(const PartidoCalendario &p) {
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    const auto anade = [&h](const QString &t) {
+        h.addData(t.toUtf8());
+        h.addData(QByteArrayView("\x1f", 1));
+    };
+    for (const QString &t : {p.idPartido, p.local, p.visitante, p.golesLocal, p.golesVisitante,
+                             p.lugar, p.competicion, p.jornada, p.mapa})
+        anade(t);
+    anade(QString::number(int(p.cuando)));
+    anade(p.dia.toString(Qt::ISODate));
+    anade(p.cuando == Cuando::Hora ? p.hora.toString(QStringLiteral("HH:mm")) : QString());
+    anade(QString::number(p.minutos));
+    anade(p.fechaPerdida ? QStringLiteral("perdida") : QString());
+    return h.result().toHex().left(20);
+}
 
 QString resumen(const PartidoCalendario &p) {
     if (p.golesLocal.isEmpty() && p.golesVisitante.isEmpty())
@@ -139,8 +175,6 @@ QByteArray escribeCalendario(const QString &nombre, const QList<PartidoCalendari
     icalproperty_set_x_name(titulo, "X-WR-CALNAME");
     icalcomponent_add_property(cal.get(), titulo);
 
-    const icaltimetype sello = icaltime_from_timet_with_zone(
-        static_cast<time_t>(ahora.toSecsSinceEpoch()), 0, icaltimezone_get_utc_timezone());
     QList<const PartidoCalendario *> conEvento;
     bool conHora = false;
     for (const PartidoCalendario &p : partidos) {
@@ -154,7 +188,7 @@ QByteArray escribeCalendario(const QString &nombre, const QList<PartidoCalendari
     if (conHora)
         icalcomponent_add_component(cal.get(), vtimezoneMadrid());
     for (const PartidoCalendario *p : conEvento)
-        icalcomponent_add_component(cal.get(), evento(*p, sello));
+        icalcomponent_add_component(cal.get(), evento(*p, ahora));
     char *texto = icalcomponent_as_ical_string_r(cal.get());
     QByteArray salida(texto);
     icalmemory_free_buffer(texto);

@@ -3,6 +3,7 @@
 #include "federacion/archivo.h"
 #include "federacion/categoria.h"
 #include "federacion/previa.h"
+#include "service/versiones.h"
 
 #include <QSet>
 
@@ -46,6 +47,68 @@ QList<PartidoCalendario> partidosCalendario(const QList<FilaPartido> &filas) {
     for (const FilaPartido &f : filas)
         r << partidoCalendario(f);
     return r;
+}
+
+void nombraEquipoClub(FilaPartido &fila, const QString &equipoClub) {
+    if (equipoClub.trimmed().isEmpty())
+        return;
+    if (fila.local.propio)
+        fila.local.nombre = equipoClub;
+    else if (fila.visitante.propio)
+        fila.visitante.nombre = equipoClub;
+}
+
+namespace {
+
+// The day and time an event had, as the store of versions keeps it.
+QString textoFecha(const PartidoCalendario &p) {
+    switch (p.cuando) {
+    case Cuando::Hora:
+        return p.dia.toString(Qt::ISODate) + u'T' + p.hora.toString(QStringLiteral("HH:mm"));
+    case Cuando::PorDeterminar:
+        return p.dia.toString(Qt::ISODate);
+    case Cuando::Indeterminada:
+        break;
+    }
+    return {};
+}
+
+// `p` cancelled at the date `fecha` it had; false when the text names no date.
+bool ponFechaPerdida(PartidoCalendario &p, const QString &fecha) {
+    const QDate dia = QDate::fromString(fecha.left(10), Qt::ISODate);
+    if (!dia.isValid())
+        return false;
+    const QTime hora = QTime::fromString(fecha.mid(11), QStringLiteral("HH:mm"));
+    p.cuando = hora.isValid() ? Cuando::Hora : Cuando::PorDeterminar;
+    p.dia = dia;
+    p.hora = hora;
+    p.fechaPerdida = true;
+    return true;
+}
+
+} // namespace
+
+QList<PartidoCalendario> versionados(QList<PartidoCalendario> partidos, const QDateTime &ahora) {
+    for (PartidoCalendario &p : partidos) {
+        p.secuencia = 0;
+        p.modificado = ahora;
+        const QString uid = calendario::uid(p);
+        const std::optional<versiones::Version> antes = versiones::lee(uid);
+        if (p.cuando == Cuando::Indeterminada && !(antes && ponFechaPerdida(p, antes->fecha)))
+            continue;
+        versiones::Version v;
+        v.huella = calendario::huella(p);
+        v.fecha = p.fechaPerdida ? antes->fecha : textoFecha(p);
+        if (antes && antes->huella == v.huella) {
+            p.secuencia = antes->secuencia;
+            p.modificado = antes->modificado;
+            continue;
+        }
+        v.secuencia = p.secuencia = antes ? antes->secuencia + 1 : 0;
+        v.modificado = ahora;
+        versiones::guarda(uid, v);
+    }
+    return partidos;
 }
 
 QList<FilaPartido> unaVezCada(const QList<FilaPartido> &filas) {

@@ -33,6 +33,17 @@ Q_SIGNALS:
 calendario::PartidoCalendario partidoCalendario(const FilaPartido &fila);
 QList<calendario::PartidoCalendario> partidosCalendario(const QList<FilaPartido> &filas);
 
+// The club's side of `fila` named as the agenda names the team ("Burnaleda CF Cadete B" rather
+// than the federation's "Burnaleda CF B"), so that an event says which team plays.
+void nombraEquipoClub(FilaPartido &fila, const QString &equipoClub);
+
+// The rows with their sequence and modification time from the store of versions (one more and
+// `ahora` for an event that changed since it was last written), which it updates; a match that
+// shows "Fecha indeterminada" after it was written with a date, cancelled at that date. With the
+// store off, every row as new.
+QList<calendario::PartidoCalendario> versionados(QList<calendario::PartidoCalendario> partidos,
+                                                 const QDateTime &ahora);
+
 // The rows that can be events, each match once: a match without an identifier (none, or "-1")
 // would share its UID with every other such match, and calendar programs would merge them.
 QList<FilaPartido> unaVezCada(const QList<FilaPartido> &filas);

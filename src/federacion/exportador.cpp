@@ -47,8 +47,9 @@ void ExportadorCalendario::exporta(const QString &nombre, const QString &archivo
 }
 
 void ExportadorCalendario::escribe(const QString &nombre, const QString &ruta) {
+    const QDateTime ahora = reloj::ahora();
     const QByteArray datos = calendario::escribeCalendario(
-        nombre, partidosCalendario(_exportacion->partidos), reloj::ahora());
+        nombre, versionados(partidosCalendario(_exportacion->partidos), ahora), ahora);
     _exportacion.reset();
     if (_progreso)
         _progreso->oculta(_foco);

@@ -48,27 +48,31 @@ lamina::Lamina laminaJornada(const Equipo &e) {
     return l;
 }
 
-lamina::Lamina laminaClasificacion(const Equipo &e) {
+namespace {
+
+// Rows are made smaller, then the chart lower, so that the whole table fits one phone screen;
+// never below these, where a taller picture is better than an unreadable one.
+constexpr double escalaMinima = 0.6;
+constexpr double graficaMinima = 0.4;
+
+lamina::Lamina clasificacion(const Equipo &e, const Serie &serie, const ModeloClasificacion &modelo,
+                             double escala, double grafica) {
     lamina::Lamina l = base(e, u"clasificacion"_qs);
     l.subtitulo = subtituloJornada(e);
-
-    const Serie serie = serieProgreso(e.progreso);
     if (!serie.jornadas.isEmpty()) {
-        lamina::Fila grafica;
-        const QSizeF superficie(lamina::anchoContenido, std::round(lamina::anchoContenido * 0.6));
-        grafica.alto = superficie.height() + 12;
-        grafica.pinta = [serie, superficie, jornada = e.jornada](QPainter &p, const QRectF &caja) {
+        lamina::Fila fila;
+        const QSizeF superficie(lamina::anchoContenido,
+                                std::round(lamina::anchoContenido * 0.6 * grafica));
+        fila.alto = superficie.height() + 12;
+        fila.pinta = [serie, superficie, jornada = e.jornada](QPainter &p, const QRectF &caja) {
             const QRectF marco(caja.topLeft(), superficie);
             p.fillRect(marco, Qt::black);
             p.translate(marco.topLeft());
             pintaEvolucion(p, serie, superficie, jornada, lamina::fuente());
         };
-        grafica.textosPintados.append(describeEvolucion(serie, e.jornada));
-        l.filas.append(grafica);
+        fila.textosPintados.append(describeEvolucion(serie, e.jornada));
+        l.filas.append(fila);
     }
-
-    ModeloClasificacion modelo;
-    modelo.ponFilas(filasClasificacion(e.clasificacion, e.idEquipo));
     if (modelo.rowCount() == 0) {
         l.filas.append(lamina::titulo(QStringLiteral("No hay datos de la clasificación")));
         return l;
@@ -76,6 +80,30 @@ lamina::Lamina laminaClasificacion(const Equipo &e) {
     QList<double> anchos(ModeloClasificacion::Columnas, 36);
     anchos[ModeloClasificacion::Posicion] = 34;
     anchos[ModeloClasificacion::Nombre] = 0;
-    l.filas.append(lamina::filasTabla(modelo, anchos));
+    l.filas.append(lamina::filasTabla(modelo, anchos, escala));
+    return l;
+}
+
+bool cabe(const lamina::Lamina &l) {
+    return lamina::dispon(l).tamano.height() <= lamina::altoPantalla;
+}
+
+} // namespace
+
+lamina::Lamina laminaClasificacion(const Equipo &e) {
+    const Serie serie = serieProgreso(e.progreso);
+    ModeloClasificacion modelo;
+    modelo.ponFilas(filasClasificacion(e.clasificacion, e.idEquipo));
+    double escala = 1.0;
+    double grafica = 1.0;
+    lamina::Lamina l = clasificacion(e, serie, modelo, escala, grafica);
+    while (!cabe(l) && escala > escalaMinima) {
+        escala = qMax(escalaMinima, escala - 0.025);
+        l = clasificacion(e, serie, modelo, escala, grafica);
+    }
+    while (!cabe(l) && !serie.jornadas.isEmpty() && grafica > graficaMinima) {
+        grafica = qMax(graficaMinima, grafica - 0.05);
+        l = clasificacion(e, serie, modelo, escala, grafica);
+    }
     return l;
 }

@@ -436,8 +436,10 @@ void PaginaEquipo::exportaCalendario() {
         return;
     _exportador->ponProgreso(_progresoExportacion, _botonExportar);
     const QString nombre = tuEquipo->nombreEquipo;
-    _exportador->exporta(nombre, nombreArchivoCalendario(nombre),
-                         filasPartido(tuEquipo->partidos, tuEquipo->idEquipo),
+    QList<FilaPartido> filas = filasPartido(tuEquipo->partidos, tuEquipo->idEquipo);
+    for (FilaPartido &f : filas)
+        nombraEquipoClub(f, nombre);
+    _exportador->exporta(nombre, nombreArchivoCalendario(nombre), filas,
                          hoyEn(reloj::ahora(), zonaFederacion()));
 }
 

@@ -5,6 +5,7 @@
 #include "widgets/tema.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QSaveFile>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QUrl>
 #include <QVBoxLayout>
 
 QString eligeRutaCalendario(QWidget *sobre, const QString &nombre) {
@@ -54,6 +56,39 @@ bool guardaCalendario(QWidget *sobre, const QString &ruta, const QByteArray &dat
     dialogo->setObjectName(QStringLiteral("dialogoErrorExportar"));
     dialogo->abre();
     return false;
+}
+
+void abreCalendarioFavoritos(QWidget *sobre, const QString &ruta) {
+    const QString direccion = QUrl::fromLocalFile(ruta).toString();
+    auto *contenido = new QWidget;
+    auto *explica = new QLabel(
+        QStringLiteral("Los partidos de tus favoritos, al día: la aplicación reescribe este "
+                       "archivo cuando cambian. Suscríbete a él desde tu programa de calendario "
+                       "(en Thunderbird, «En la red» con esta dirección)."),
+        contenido);
+    explica->setWordWrap(true);
+    auto *lugar = new QLabel(direccion, contenido);
+    lugar->setObjectName(QStringLiteral("direccionFavoritos"));
+    lugar->setTextFormat(Qt::PlainText);
+    lugar->setWordWrap(true);
+    lugar->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    lugar->setAccessibleName(direccion);
+    auto *copiar = new QPushButton(QStringLiteral("Copiar dirección"), contenido);
+    copiar->setObjectName(QStringLiteral("copiarDireccionFavoritos"));
+    copiar->setAccessibleName(copiar->text());
+    conContorno(copiar);
+    QObject::connect(copiar, &QPushButton::clicked, copiar, [copiar, direccion] {
+        QApplication::clipboard()->setText(direccion);
+        notaBreve(copiar->window(), QStringLiteral("Dirección copiada"));
+    });
+    auto *columna = new QVBoxLayout(contenido);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->addWidget(explica);
+    columna->addWidget(lugar);
+    columna->addWidget(copiar, 0, Qt::AlignLeft);
+    auto *dialogo = new Dialogo(sobre, QStringLiteral("Calendario de mis favoritos"), contenido);
+    dialogo->setObjectName(QStringLiteral("dialogoCalendarioFavoritos"));
+    dialogo->abre();
 }
 
 ProgresoExportacion::ProgresoExportacion(QWidget *parent)

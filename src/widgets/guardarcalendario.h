@@ -22,6 +22,10 @@ QString eligeRutaCalendario(QWidget *sobre, const QString &nombre);
 // failure). Says over `sobre` that it was saved, or in a dialog why it could not be.
 bool guardaCalendario(QWidget *sobre, const QString &ruta, const QByteArray &datos);
 
+// "Calendario de mis favoritos" over `sobre`: where the file at `ruta` is, how to subscribe to it,
+// and "Copiar dirección", which copies its file:// address.
+void abreCalendarioFavoritos(QWidget *sobre, const QString &ruta);
+
 // The strip that shows an export fetching its matches' previews: a text, a progress bar and
 // "Cancelar" (also Escape). Hidden until muestra().
 class ProgresoExportacion final : public QWidget {

@@ -4,6 +4,7 @@
 #include "core/reloj.h"
 #include "widgets/imagen.h"
 #include "widgets/tema.h"
+#include "widgets/temaimpreso.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemModel>
@@ -100,6 +101,7 @@ Plan planifica(const Lamina &l) {
                                .boundingRect(QRectF(0, 0, anchoContenido, 1e6),
                                              Qt::TextWordWrap | Qt::AlignLeft, linea)
                                .height();
+    y = qMax(y, l.altoMinimo - altoPie - margen);
     plan.pie = {QRectF(margen, y, anchoContenido, altoPie), linea, fPie, tarjetaLista::tenue};
     y += altoPie + margen;
     d.tamano = QSizeF(ancho, std::ceil(y));
@@ -216,9 +218,12 @@ QList<QList<int>> paginas(const Lamina &l, double altoPagina) {
 
 void imprime(const Lamina &l, QPrinter &impresora) {
     const Plan plan = planifica(l);
-    QPainter p;
-    if (!p.begin(&impresora))
+    QPainter destino;
+    if (!destino.begin(&impresora))
         return;
+    // The rows paint as on the screen; the sheet turns their colours to the print theme.
+    HojaImpresa papel(destino);
+    QPainter p(&papel);
     const QRectF hoja = impresora.pageLayout().paintRectPixels(impresora.resolution());
     const double escala = hoja.width() / ancho;
     const double altoPagina = hoja.height() / escala;
@@ -233,6 +238,8 @@ void imprime(const Lamina &l, QPrinter &impresora) {
         double y = 0;
         if (n == 0) {
             pintaCabecera(p, plan, 4);
+            // The club's yellow as a bar under the header, where it reads on white.
+            p.fillRect(QRectF(margen, plan.inicioFilas - 8, anchoContenido, 3), colorResaltado);
             y = plan.inicioFilas;
         }
         for (int i : reparto[n]) {
@@ -253,9 +260,10 @@ void imprime(const Lamina &l, QPrinter &impresora) {
         }
     }
     p.end();
+    destino.end();
 }
 
-QList<Fila> filasTabla(const QAbstractItemModel &modelo, QList<double> anchos) {
+QList<Fila> filasTabla(const QAbstractItemModel &modelo, QList<double> anchos, double escala) {
     const int columnas = modelo.columnCount();
     anchos.resize(columnas);
     double fijos = 0;
@@ -265,7 +273,7 @@ QList<Fila> filasTabla(const QAbstractItemModel &modelo, QList<double> anchos) {
         if (a <= 0)
             a = qMax(40.0, anchoContenido - fijos);
     constexpr double relleno = 6;
-    const double alto = std::ceil(QFontMetricsF(fuente()).height() + 10);
+    const double alto = std::ceil(QFontMetricsF(fuente(escala)).height() + 10 * escala);
 
     // `dato(columna, rol)` reads a heading or a cell.
     const auto fila = [&](const std::function<QVariant(int, int)> &dato) {
@@ -276,6 +284,7 @@ QList<Fila> filasTabla(const QAbstractItemModel &modelo, QList<double> anchos) {
             Texto t;
             t.caja = QRectF(x + relleno, 0, anchos[c] - 2 * relleno, alto);
             t.texto = dato(c, Qt::DisplayRole).toString();
+            t.escala = escala;
             const QVariant alineacion = dato(c, Qt::TextAlignmentRole);
             if (alineacion.isValid())
                 t.alineacion = alineacion.toInt();

@@ -31,6 +31,8 @@ inline constexpr double margen = 20;
 // The room rows have between the margins.
 inline constexpr double anchoContenido = ancho - 2 * margen;
 inline const QColor fondo{0x30, 0x30, 0x30};
+// One phone screen, in sheet units (1920 pixels): pictures made for sharing fit in it.
+inline constexpr double altoPantalla = 960;
 
 // The sheet's text font at `escala` times the normal size, in pixels so that pictures and
 // printed pages lay out alike.
@@ -64,6 +66,8 @@ struct Lamina {
     // When the data arrived: the oldest reply shown.
     QDateTime datosDe;
     QList<Fila> filas;
+    // At least this tall (a square picture: `ancho`), the room left going after the rows.
+    double altoMinimo = 0;
 };
 
 // A text at the box it is drawn in, in sheet coordinates.
@@ -96,8 +100,9 @@ QList<QList<int>> paginas(const Lamina &l, double altoPagina);
 void imprime(const Lamina &l, QPrinter &impresora);
 
 // A heading row and a row per model row from `modelo`'s roles (text, alignment, colours, bold),
-// columns `anchos` wide; a width of 0 takes what the others leave.
-QList<Fila> filasTabla(const QAbstractItemModel &modelo, QList<double> anchos);
+// columns `anchos` wide; a width of 0 takes what the others leave. `escala` makes the rows and
+// their text smaller (or larger).
+QList<Fila> filasTabla(const QAbstractItemModel &modelo, QList<double> anchos, double escala = 1.0);
 
 // A row per item of `modelo`, painted by `delegado` as its list paints it; `textos(i)` is what
 // item i shows.

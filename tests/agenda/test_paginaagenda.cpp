@@ -1,3 +1,4 @@
+#include "agenda/calendariofavoritos.h"
 #include "agenda/paginaagenda.h"
 #include "app/navegacion.h"
 #include "app/ventana.h"
@@ -17,6 +18,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -359,6 +361,29 @@ private Q_SLOTS:
 
     // The week as the list shows it, with what the previews said, "Solo en casa" included;
     // the match without an identifier is left out.
+    // Where the favourites' calendar is, and its address to paste in a calendar program.
+    void calendarioFavoritos_dondeEstaYCopiaLaDireccion() {
+        abrePagina();
+        auto *boton = _pagina->findChild<QPushButton *>(u"botonCalendarioFavoritos"_qs);
+        QVERIFY(boton);
+        QCOMPARE(boton->accessibleName(), u"Calendario de mis favoritos…"_qs);
+        QVERIFY(boton->focusPolicy() & Qt::TabFocus);
+        boton->setFocus();
+        QTest::keyClick(boton, Qt::Key_Space);
+        Dialogo *dialogo = nullptr;
+        QTRY_VERIFY(
+            (dialogo = _pagina->window()->findChild<Dialogo *>(u"dialogoCalendarioFavoritos"_qs)) &&
+            dialogo->isVisible());
+        const QString direccion =
+            QUrl::fromLocalFile(CalendarioFavoritos::rutaPorDefecto()).toString();
+        QVERIFY(direccion.startsWith(u"file:///"_qs) && direccion.endsWith(u"/favoritos.ics"_qs));
+        QCOMPARE(dialogo->findChild<QLabel *>(u"direccionFavoritos"_qs)->text(), direccion);
+        auto *copiar = dialogo->findChild<QPushButton *>(u"copiarDireccionFavoritos"_qs);
+        QCOMPARE(copiar->accessibleName(), u"Copiar dirección"_qs);
+        copiar->click();
+        QCOMPARE(QApplication::clipboard()->text(), direccion);
+    }
+
     void exportar_laSemanaMostrada_data() {
         QTest::addColumn<bool>("enCasa");
         QTest::addColumn<int>("eventos");
@@ -401,7 +426,8 @@ private Q_SLOTS:
         QVERIFY(archivo.open(QIODevice::ReadOnly));
         const auto cal = leecalendario::lee(archivo.readAll());
         QVERIFY(cal);
-        QCOMPARE(leecalendario::propiedad(cal.get(), ICAL_X_PROPERTY), u"Burnaleda CF"_qs);
+        QCOMPARE(leecalendario::propiedad(cal.get(), ICAL_X_PROPERTY),
+                 u"Burnaleda CF · semana del 14 al 20 de diciembre"_qs);
         int total = 0;
         const auto porUid = leecalendario::eventos(cal.get(), &total);
         QCOMPARE(total, eventos);

@@ -1,3 +1,4 @@
+#include "hojaimpresa.h"
 #include "laminaprueba.h"
 #include "match/laminapartido.h"
 #include "partidoprueba.h"
@@ -65,6 +66,12 @@ void TestLaminaPartido::finished_headerGoalsAndCards() {
         }
         QVERIFY(amarillo);
     }
+
+    // On paper, the score and the names in dark ink, the cards light stripes.
+    const HojaImpresa hoja = imprimeEnImagen(l);
+    QVERIFY2(hoja.error.isEmpty(), qPrintable(hoja.error));
+    const QStringList ilegibles = textosIlegibles(l, hoja);
+    QVERIFY2(ilegibles.isEmpty(), qPrintable(ilegibles.join(u"; ")));
 }
 
 void TestLaminaPartido::notPlayed_headerOnly() {

@@ -38,6 +38,8 @@ struct Evento {
     QString lugar;
     QString url;
     QString descripcion;
+    int secuencia = -1; // -1 without SEQUENCE
+    QDateTime modificado;
 };
 
 // The events by UID; a UID seen twice is kept once, so tests compare sizes to catch it.
@@ -63,6 +65,13 @@ inline QHash<QString, Evento> eventos(icalcomponent *cal, int *total = nullptr) 
         ev.lugar = texto(icalcomponent_get_location(e));
         ev.url = propiedad(e, ICAL_URL_PROPERTY);
         ev.descripcion = texto(icalcomponent_get_description(e));
+        if (icalproperty *s = icalcomponent_get_first_property(e, ICAL_SEQUENCE_PROPERTY))
+            ev.secuencia = icalproperty_get_sequence(s);
+        if (icalproperty *m = icalcomponent_get_first_property(e, ICAL_LASTMODIFIED_PROPERTY)) {
+            const icaltimetype t = icalproperty_get_lastmodified(m);
+            ev.modificado = QDateTime::fromSecsSinceEpoch(icaltime_as_timet_with_zone(t, t.zone),
+                                                          QTimeZone::utc());
+        }
         r.insert(texto(icalcomponent_get_uid(e)), ev);
     }
     if (total)

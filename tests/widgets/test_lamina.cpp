@@ -1,4 +1,5 @@
 #include "core/reloj.h"
+#include "hojaimpresa.h"
 #include "widgets/compartir.h"
 #include "widgets/imagen.h"
 #include "widgets/lamina.h"
@@ -64,6 +65,7 @@ private Q_SLOTS:
     void table_fromTheModelsRoles();
     void printing_pageBreaksOnlyBetweenRows_data();
     void printing_pageBreaksOnlyBetweenRows();
+    void printing_darkInkOnLightPaper();
     void shareMenu_entriesOnTheAccessibilityTree();
     void saveDialog_addsTheSuffixAndAsksBeforeOverwriting();
 };
@@ -201,6 +203,42 @@ void TestLamina::table_fromTheModelsRoles() {
     QCOMPARE(filas[1].textos[1].color, QColor(Qt::white));
     QVERIFY(filas[1].textos[1].caja.left() >= 50);
     QVERIFY(filas[1].textos[1].caja.right() <= lamina::anchoContenido);
+}
+
+void TestLamina::printing_darkInkOnLightPaper() {
+    // The sheet's colours as the pages use them: white and dim texts on cards, a heading in the
+    // highlight, a text its row paints itself on black.
+    lamina::Lamina l = conFilas(2);
+    l.filas.append(lamina::titulo(u"Clasificación"_qs));
+    lamina::Fila tarjeta;
+    tarjeta.alto = 60;
+    tarjeta.pinta = [](QPainter &p, const QRectF &caja) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(tarjetaLista::fondo);
+        p.drawRoundedRect(caja.adjusted(0, 2, 0, -2), tarjetaLista::radio, tarjetaLista::radio);
+    };
+    tarjeta.textos.append({QRectF(10, 4, 300, 26), u"Burnaleda CF"_qs, 1.0, colorResaltado,
+                           Qt::AlignLeft | Qt::AlignVCenter, true});
+    tarjeta.textos.append(
+        {QRectF(10, 30, 300, 26), u"Campo Municipal"_qs, 1.0, tarjetaLista::tenue});
+    tarjeta.textos.append({QRectF(320, 4, 150, 52), u"2 – 1"_qs, 1.3, Qt::white});
+    l.filas.append(tarjeta);
+    lamina::Fila pintada;
+    pintada.alto = 50;
+    pintada.pinta = [](QPainter &p, const QRectF &caja) {
+        p.fillRect(caja, Qt::black);
+        p.setPen(Qt::white);
+        p.setFont(lamina::fuente());
+        p.drawText(caja, Qt::AlignCenter, u"Posición 3 en la jornada 12"_qs);
+    };
+    pintada.textosPintados.append(u"Posición 3 en la jornada 12"_qs);
+    l.filas.append(pintada);
+
+    const HojaImpresa hoja = imprimeEnImagen(l);
+    QVERIFY2(hoja.error.isEmpty(), qPrintable(hoja.error));
+    QVERIFY(!hoja.pagina.isNull());
+    const QStringList ilegibles = textosIlegibles(l, hoja);
+    QVERIFY2(ilegibles.isEmpty(), qPrintable(ilegibles.join(u"; ")));
 }
 
 void TestLamina::printing_pageBreaksOnlyBetweenRows_data() {
