@@ -50,8 +50,7 @@ Guardia::Guardia(const QDBusConnection &bus, QObject *parent)
 
 void Guardia::empieza() {
     auto *pregunta = new QDBusPendingCallWatcher(
-        _bus.interface()->asyncCall(QStringLiteral("NameHasOwner"), ajustes::idAplicacion()),
-        this);
+        _bus.interface()->asyncCall(QStringLiteral("NameHasOwner"), ajustes::idAplicacion()), this);
     connect(pregunta, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
         w->deleteLater();
         // A change seen meanwhile is newer than this answer.

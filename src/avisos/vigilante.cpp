@@ -155,8 +155,8 @@ void Vigilante::revisa() {
         espera = std::clamp<qint64>(ahora.msecsTo(plan.siguiente), 1000, revisionMaximaMs);
     else if (_soloDiasDePartido && _enCurso.isEmpty())
         // Nothing more today: the next look is the next day's first minute.
-        espera = std::max<qint64>(
-            1000, ahora.msecsTo(hoy.addDays(1).startOfDay(zonaFederacion())) + revisionMaximaMs);
+        espera = std::max<qint64>(1000, ahora.msecsTo(hoy.addDays(1).startOfDay(zonaFederacion())) +
+                                            revisionMaximaMs);
     _temporizador.start(int(espera));
 }
 

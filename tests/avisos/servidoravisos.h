@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QHash>
 #include <QObject>
 #include <QProcess>
 #include <QString>
@@ -66,7 +67,8 @@ private:
 class BusPrivado {
 public:
     // Starts dbus-daemon; `programaServidor` is the stand-in's path (empty: nothing to start).
-    bool arranca(const QString &programaServidor);
+    // `otros`: more names the bus starts on demand, each with its service file's Exec line.
+    bool arranca(const QString &programaServidor, const QHash<QString, QString> &otros = {});
     void para();
     QString direccion() const { return _direccion; }
     void permiteArranque(bool permitido);
