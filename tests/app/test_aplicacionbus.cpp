@@ -59,9 +59,8 @@ void guardaLista(const QString &rutaAlmacen) {
 }
 
 QDBusMessage accion(const QString &nombre, const QVariantList &parametro) {
-    QDBusMessage m = QDBusMessage::createMethodCall(ajustes::idAplicacion(),
-                                                    ajustes::rutaBusAplicacion(), interfaz,
-                                                    u"ActivateAction"_qs);
+    QDBusMessage m = QDBusMessage::createMethodCall(
+        ajustes::idAplicacion(), ajustes::rutaBusAplicacion(), interfaz, u"ActivateAction"_qs);
     m << nombre << QVariant::fromValue(parametro) << QVariantMap();
     return m;
 }
@@ -176,8 +175,8 @@ private Q_SLOTS:
         QTest::newRow("desconocido")
             << u"ver-partido"_qs << QVariantList{texto(u"999"_qs)} << QString() << true;
         QTest::newRow("número, no texto")
-            << u"ver-partido"_qs << QVariantList{QVariant::fromValue(QDBusVariant(7))}
-            << QString() << false;
+            << u"ver-partido"_qs << QVariantList{QVariant::fromValue(QDBusVariant(7))} << QString()
+            << false;
         QTest::newRow("sin parámetro") << u"ver-partido"_qs << QVariantList{} << QString() << false;
         QTest::newRow("texto vacío")
             << u"ver-partido"_qs << QVariantList{texto(QString())} << QString() << false;
@@ -226,13 +225,12 @@ private Q_SLOTS:
         preferencias::escribe(velmor.claveFavoritos(), QStringList{u"10"_qs});
         QVERIFY(!otro().interface()->isServiceRegistered(ajustes::idAplicacion()).value());
         const QDBusMessage r = llama(
-            otro(), accion(u"ver-partido"_qs, {QVariant::fromValue(QDBusVariant(u"7"_qs))}),
-            20000);
+            otro(), accion(u"ver-partido"_qs, {QVariant::fromValue(QDBusVariant(u"7"_qs))}), 20000);
         QCOMPARE(r.type(), QDBusMessage::ReplyMessage);
         const auto pregunta = [this](const QString &metodo) {
-            return llama(otro(), QDBusMessage::createMethodCall(ajustes::idAplicacion(),
-                                                                u"/prueba"_qs,
-                                                                u"es.burnaleda.Prueba"_qs, metodo))
+            return llama(otro(),
+                         QDBusMessage::createMethodCall(ajustes::idAplicacion(), u"/prueba"_qs,
+                                                        u"es.burnaleda.Prueba"_qs, metodo))
                 .arguments()
                 .value(0);
         };
