@@ -15,11 +15,11 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusVariant>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -77,6 +77,9 @@ class TestGuardia final : public QObject {
     Q_OBJECT
 
     BusPrivado _bus;
+    // The configuration folder, where the autostart entry goes: the test's own, for each zone's
+    // run may go at once.
+    QTemporaryDir _config;
     ServidorNotificaciones _notificaciones;
     AppFalsa _app;
     std::unique_ptr<QTemporaryDir> _dir;
@@ -91,11 +94,11 @@ class TestGuardia final : public QObject {
 
     // What the app left: the club's teams, team 10 a favourite, and its list of `llegada`.
     void dejaLoDeLaApp(const QJsonArray &lista, const QDateTime &llegada) {
-        const QJsonArray equipos{QJsonObject{{u"id_equipo"_qs, u"10"_qs},
-                                             {u"nombre"_qs, u"Senior A"_qs}}};
-        almacen::guarda(direccionServidorClub() + u"?club="_qs + velmor.idClub, QString(),
-                        {QJsonDocument(equipos).toJson(), "application/json; charset=utf-8",
-                         llegada});
+        const QJsonArray equipos{
+            QJsonObject{{u"id_equipo"_qs, u"10"_qs}, {u"nombre"_qs, u"Senior A"_qs}}};
+        almacen::guarda(
+            direccionServidorClub() + u"?club="_qs + velmor.idClub, QString(),
+            {QJsonDocument(equipos).toJson(), "application/json; charset=utf-8", llegada});
         almacen::guarda(direccionEndpoint(u"teamTrajectory"), peticionTrayectoria(u"10"_qs),
                         {cuerpoLista(lista), "application/json; charset=utf-8", llegada});
         almacen::esperaEscrituras();
@@ -111,7 +114,8 @@ class TestGuardia final : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(_config.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(_config.path()));
         QVERIFY(madrid.isValid());
         QVERIFY2(_bus.arranca({}), "dbus-daemon (package dbus) is needed");
         qputenv("DBUS_SESSION_BUS_ADDRESS", _bus.direccion().toUtf8());
@@ -223,8 +227,7 @@ private Q_SLOTS:
         QCOMPARE(peticionesLista(), preguntas);
         if (preguntas == 0) {
             // Asleep until the next day: no look, and no timer, for the rest of this one.
-            const qint64 hastaManana =
-                ahora.msecsTo(ahora.date().addDays(1).startOfDay(madrid));
+            const qint64 hastaManana = ahora.msecsTo(ahora.date().addDays(1).startOfDay(madrid));
             QVERIFY2(guardia.vigilante()->esperaMs() >= hastaManana,
                      qPrintable(QString::number(guardia.vigilante()->esperaMs())));
         }
