@@ -84,3 +84,37 @@ grep -A12 "member=Notify" "$monitor" | grep -E '^ *string "(Burnaleda CF|Resulta
 grep -q '"Cambio de horario: ' "$monitor" || { echo "ninguna notificación del cambio de horario"; exit 1; }
 grep -q '"desktop-entry"' "$monitor" && grep -q "\"$id\"" "$monitor"
 echo "notificación del cambio de horario enviada por el bus de sesión"
+
+# One app per session and the watch with the window closed, on a session bus that reads the
+# installed service folder: the favourites and stored lists of the match day above.
+kill "$svc" 2>/dev/null || true
+wait "$svc" 2>/dev/null || true
+"$servicio" --port "$puerto" --hoy "$(date +%F)" &
+svc=$!
+for _ in $(seq 1 100); do
+    (exec 3<>/dev/tcp/127.0.0.1/"$puerto") 2>/dev/null && break
+    sleep 0.1
+done
+test -s "$prefijo/share/dbus-1/services/$id.service"
+grep -qx "Exec=$prefijo/bin/burnaleda" "$prefijo/share/dbus-1/services/$id.service"
+test -x "$prefijo/bin/burnaleda-avisos"
+partido=$(/usr/bin/python3 -c '
+import json, sys, urllib.parse, urllib.request
+base = "http://127.0.0.1:%s" % sys.argv[1]
+equipos = json.load(urllib.request.urlopen(base + "/velmor/velmor.php?club=1057"))
+for e in equipos:
+    cuerpo = urllib.parse.urlencode({"param_id_equipo": e["id_equipo"]}).encode()
+    lista = json.load(urllib.request.urlopen(base + "/federacion/teamTrajectory", cuerpo))
+    for p in lista.get("datos", []):
+        if ":" in p.get("fecha", ""):
+            print(p["id_partido"])
+            sys.exit(0)
+sys.exit(1)' "$puerto")
+# The app the bus starts takes its environment from the bus, not from the caller.
+export XDG_DATA_DIRS="$prefijo/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
+xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session -- bash -c '
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
+    /usr/bin/python3 "$2/unica_atspi.py" "$1" "$3"
+' _ "$prefijo" "$aqui" "$partido"
+echo "una sola aplicación por sesión y avisos con la ventana cerrada, instalados"
