@@ -72,6 +72,10 @@ void Guardia::appPresente(bool presente) {
     if (vigilar != _vigilando) {
         _vigilando = vigilar;
         _vigilante->activa(vigilar);
+        // The favourites are already read: the first look need not wait, as the app's does, for
+        // a page to load them.
+        if (vigilar)
+            _vigilante->revisa();
         Q_EMIT relevo(vigilar);
     }
     compruebaFin();
