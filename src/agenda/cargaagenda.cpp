@@ -61,6 +61,7 @@ QCoro::Task<std::optional<QJsonArray>> partidosDe(std::weak_ptr<Agenda> agenda, 
         Equipo equipo;
         if (!equipo.setPartidos(r.texto()))
             co_return std::nullopt;
+        r.acepta();
         co_return equipo.partidos;
     } catch (const ErrorCarga &) {
         co_return std::nullopt;

@@ -50,6 +50,18 @@ std::optional<Respuesta> guardada(const QString &endpoint, const QString &petici
     return r;
 }
 
+// A reply whose body is the service's list goes to the store and is compared with the last one.
+void aceptaSiLista(const Respuesta &r) {
+    try {
+        if (r.estado == 200) {
+            json::listaDatos(r.texto());
+            r.acepta();
+        }
+    } catch (const ErrorCarga &) {
+    } catch (const json::FormaInvalida &) {
+    }
+}
+
 // The pitch a match's preview names; empty when it names none.
 QString campoDe(const Respuesta &r) {
     try {
@@ -178,6 +190,7 @@ QCoro::Task<> Vigilante::recuerda(QString idPartido) {
             const Respuesta r = co_await postEndpoint(u"preview", peticionPrevia(idPartido));
             if (r.estado == 200)
                 campo = campoDe(r);
+            aceptaSiLista(r);
         } catch (const ErrorCarga &) {
         }
         if (!yo || !_activo)
@@ -201,9 +214,9 @@ QCoro::Task<> Vigilante::pregunta(QString idEquipo) {
     _enCurso.insert(idEquipo);
     _ultimaPeticion.insert(idEquipo, reloj::ahora());
     const QPointer<Vigilante> yo(this);
-    // The reply reaches llegada() on its way to the store, as every load's does.
+    // The reply reaches llegada() on its way to the store, as every load's does once read.
     try {
-        co_await postEndpoint(u"teamTrajectory", peticionTrayectoria(idEquipo));
+        aceptaSiLista(co_await postEndpoint(u"teamTrajectory", peticionTrayectoria(idEquipo)));
     } catch (const ErrorCarga &) {
     }
     if (!yo)

@@ -78,8 +78,10 @@ QCoro::Task<Club *> fetchClub() {
     if (respuesta.estado != 200)
         co_return &club;
     club.estado = 1;
-    if (club.setEquipos(respuesta.texto()))
+    if (club.setEquipos(respuesta.texto())) {
         club.estado = 0;
+        respuesta.acepta();
+    }
     // A body that is not a team list says nothing about which teams exist, nor does one with a
     // team whose identifier is no text (it could be any favourite): the stored favourites are
     // then kept as they are.

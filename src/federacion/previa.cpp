@@ -63,7 +63,9 @@ QCoro::Task<std::optional<Previa>> fetchPrevia(std::weak_ptr<const void> dueno, 
             co_return std::nullopt;
         if (alLlegar)
             alLlegar(r);
-        co_return leePrevia(json::objetoEn(json::listaDatos(r.texto()), 0));
+        const Previa previa = leePrevia(json::objetoEn(json::listaDatos(r.texto()), 0));
+        r.acepta();
+        co_return previa;
     } catch (const ErrorCarga &) {
         co_return std::nullopt;
     } catch (const json::FormaInvalida &) {

@@ -17,7 +17,8 @@ bool sigueActual(const std::shared_ptr<Partido> &partido) {
 // The preview, read in its charset; a body that is not leaves `previa` empty.
 void tomaPrevia(Partido &partido, const Respuesta &respuesta) {
     try {
-        leePrevia(partido, respuesta.texto());
+        if (leePrevia(partido, respuesta.texto()))
+            respuesta.acepta();
     } catch (const ErrorFormato &) {
         partido.previa = QJsonObject();
     }
@@ -35,6 +36,7 @@ QCoro::Task<> cargaActa(std::shared_ptr<Partido> partido, QString cuerpo) {
     partido->edad.anota(respuestaAlineacion);
     try {
         alineacion = json::listaDatos(respuestaAlineacion.texto());
+        respuestaAlineacion.acepta();
         if (alineacion.size() <= 2)
             co_return;
         respuestaActa = co_await postEndpoint(u"matchRecord", cuerpo);
@@ -51,6 +53,7 @@ QCoro::Task<> cargaActa(std::shared_ptr<Partido> partido, QString cuerpo) {
 
     try {
         leeActa(*partido, alineacion, respuestaActa.texto());
+        respuestaActa.acepta();
     } catch (const FormaInvalida &) {
     } catch (const ErrorFormato &) {
     }

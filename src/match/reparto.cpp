@@ -62,7 +62,7 @@ Alineaciones reparteAlineacion(QJsonArray &alineacion, const QString &idLocal) {
     return a;
 }
 
-void leePrevia(Partido &partido, const QString &texto) {
+bool leePrevia(Partido &partido, const QString &texto) {
     try {
         const QJsonArray datos = json::listaDatos(texto);
         if (datos.isEmpty())
@@ -73,9 +73,11 @@ void leePrevia(Partido &partido, const QString &texto) {
         limpiaNombreEn(previa, QLatin1String("nombre_local"));
         limpiaNombreEn(previa, QLatin1String("nombre_visitante"));
         partido.previa = previa;
+        return true;
     } catch (const FormaInvalida &) {
         partido.previa = QJsonObject();
     }
+    return false;
 }
 
 void leeActa(Partido &partido, QJsonArray &alineacion, const QString &texto) {

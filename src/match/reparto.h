@@ -15,8 +15,8 @@ void limpiaNombreEn(QJsonObject &entrada, QLatin1String clave);
 
 // Decodes the text of a `preview` reply into `partido.previa`, both team names cleaned; `estado`
 // becomes 1 when the home team name is absent or null, else 0. A reply that cannot be read so
-// leaves `previa` empty and `estado` where it got to.
-void leePrevia(Partido &partido, const QString &texto);
+// leaves `previa` empty and `estado` where it got to, and gives false.
+bool leePrevia(Partido &partido, const QString &texto);
 
 // Splits the text of a `matchRecord` reply and the line-up `alineacion` (names cleaned in place)
 // into the six pairs of `partido`, by the preview's `id_local`, and sets `hayActa`. Throws

@@ -36,6 +36,8 @@ QCoro::Task<Jugador> fetchJugador(QString idJugador) {
     // Read outside the record's decoding guard: invalid charset bytes fail the load.
     const QString texto = respuesta.texto();
     Jugador jugador(texto);
+    if (!jugador.datos.isEmpty())
+        respuesta.acepta();
     jugador.edad.anota(respuesta);
     co_return jugador;
 }

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -129,6 +130,13 @@ void fijaTiempoMaximoMs(int ms) {
     tiempoMaximoMs = ms;
 }
 
+void Respuesta::acepta() const {
+    if (!alAceptar || !*alAceptar)
+        return;
+    const std::function<void()> guarda = std::exchange(*alAceptar, {});
+    guarda();
+}
+
 QByteArray Respuesta::cabecera(QByteArrayView nombre) const {
     for (const auto &[clave, valor] : cabeceras)
         if (clave.compare(nombre, Qt::CaseInsensitive) == 0)
@@ -201,16 +209,20 @@ QCoro::Task<Respuesta> postServer(QString direccion, QString cuerpo, Pedido pedi
         fallo = std::current_exception();
     }
     if (recibida && recibida->estado == 200) {
-        Novedades &novedades = Novedades::instancia();
-        // Read before the write replaces it; only for the addresses someone compares.
-        Respuesta anterior;
-        if (novedades.vigilada(direccion))
-            if (const std::optional<almacen::Guardada> guardada = almacen::lee(direccion, cuerpo))
-                anterior = respuestaGuardada(*guardada);
-        almacen::guarda(direccion, cuerpo,
-                        {recibida->cuerpo, recibida->cabecera("Content-Type"), recibida->llegada});
-        if (novedades.vigilada(direccion))
-            Q_EMIT novedades.llegada(direccion, cuerpo, anterior, *recibida);
+        const Respuesta nueva = *recibida;
+        recibida->alAceptar = std::make_shared<std::function<void()>>([direccion, cuerpo, nueva] {
+            Novedades &novedades = Novedades::instancia();
+            // Read before the write replaces it; only for the addresses someone compares.
+            Respuesta anterior;
+            if (novedades.vigilada(direccion))
+                if (const std::optional<almacen::Guardada> guardada =
+                        almacen::lee(direccion, cuerpo))
+                    anterior = respuestaGuardada(*guardada);
+            almacen::guarda(direccion, cuerpo,
+                            {nueva.cuerpo, nueva.cabecera("Content-Type"), nueva.llegada});
+            if (novedades.vigilada(direccion))
+                Q_EMIT novedades.llegada(direccion, cuerpo, anterior, nueva);
+        });
         co_return *recibida;
     }
     if (!recibida || esFalloServidor(recibida->estado))

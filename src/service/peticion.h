@@ -8,6 +8,9 @@
 
 #include <QCoroTask>
 
+#include <functional>
+#include <memory>
+
 // A reply as the loads see it: status, headers and the raw body.
 struct Respuesta {
     int estado = 0;
@@ -20,6 +23,13 @@ struct Respuesta {
     // With `guardada`: the service answered with a failure of its own (5xx), rather than not at
     // all.
     bool servicioCaido = false;
+
+    // A reply of the service with status 200 goes to the store, and is compared with the stored
+    // one, only once the load that asked for it has read it into its record: a Wi-Fi login page
+    // or an error page sent with 200 never replaces good data. Does nothing for any other reply,
+    // nor a second time.
+    void acepta() const;
+    std::shared_ptr<std::function<void()>> alAceptar;
 
     // Header value by name, compared without regard to case; empty when absent.
     QByteArray cabecera(QByteArrayView nombre) const;
@@ -46,8 +56,8 @@ enum class Pedido { Red, GuardadaPrimero };
 
 // POSTs `cuerpo` (UTF-8) to `direccion` with the two fixed headers, on a client of its own.
 // Completes with the reply, whatever its status; throws ErrorRed when no whole reply arrives.
-// Replies with status 200 go to the reply store; when no whole reply arrives, or a 5xx one
-// does, the stored reply of the same request stands in for it if there is one.
+// Replies with status 200 go to the reply store once accepted; when no whole reply arrives, or a
+// 5xx one does, the stored reply of the same request stands in for it if there is one.
 QCoro::Task<Respuesta> postServer(QString direccion, QString cuerpo, Pedido pedido = Pedido::Red);
 
 // The body bytes as text in the charset named by `contentType` (UTF-8, ISO-8859-1 or US-ASCII by

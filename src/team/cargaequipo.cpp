@@ -56,14 +56,16 @@ QCoro::Task<std::shared_ptr<Equipo>> cargaGrupo(std::shared_ptr<Equipo> equipo, 
     if (!escribeGrupo(equipo, turno) || r.estado != 200)
         co_return equipo;
     equipo->edad.anota(r);
-    equipo->setProgreso(r.texto());
+    if (equipo->setProgreso(r.texto()))
+        r.acepta();
     equipo->estado = 4;
 
     r = co_await postEndpoint(u"classification", u"param_id_grupo=" + grupo);
     if (!escribeGrupo(equipo, turno) || r.estado != 200)
         co_return equipo;
     equipo->edad.anota(r);
-    equipo->setClasificacion(r.texto());
+    if (equipo->setClasificacion(r.texto()))
+        r.acepta();
     equipo->estado = 3;
 
     r = co_await postEndpoint(u"lastMatchDay", u"param_id_grupo=" + grupo);
@@ -71,13 +73,11 @@ QCoro::Task<std::shared_ptr<Equipo>> cargaGrupo(std::shared_ptr<Equipo> equipo, 
         co_return equipo;
     equipo->edad.anota(r);
     const QString ultima = r.texto();
-    if (eligeJornada(equipo, turno.resultados)) {
-        equipo->setLastJor(ultima);
-    } else {
-        const QString elegida = equipo->jornada;
-        equipo->setLastJor(ultima);
+    const QString elegida = equipo->jornada;
+    if (equipo->setLastJor(ultima))
+        r.acepta();
+    if (!eligeJornada(equipo, turno.resultados))
         equipo->jornada = elegida;
-    }
     equipo->estado = 2;
 
     if (eligeJornada(equipo, turno.resultados)) {
@@ -86,8 +86,8 @@ QCoro::Task<std::shared_ptr<Equipo>> cargaGrupo(std::shared_ptr<Equipo> equipo, 
         if (!escribeGrupo(equipo, turno) || r.estado != 200)
             co_return equipo;
         equipo->edad.anota(r);
-        if (eligeJornada(equipo, turno.resultados))
-            equipo->setResultados(r.texto());
+        if (eligeJornada(equipo, turno.resultados) && equipo->setResultados(r.texto()))
+            r.acepta();
     }
     equipo->estado = 1;
 
@@ -95,14 +95,16 @@ QCoro::Task<std::shared_ptr<Equipo>> cargaGrupo(std::shared_ptr<Equipo> equipo, 
     if (!escribeGrupo(equipo, turno) || r.estado != 200)
         co_return equipo;
     equipo->edad.anota(r);
-    equipo->setJornadas(r.texto());
+    if (equipo->setJornadas(r.texto()))
+        r.acepta();
     equipo->estado = 11;
 
     r = co_await postEndpoint(u"scorers", u"param_id_grupo=" + grupo);
     if (!escribeGrupo(equipo, turno) || r.estado != 200)
         co_return equipo;
     equipo->edad.anota(r);
-    equipo->setScorers(r.texto());
+    if (equipo->setScorers(r.texto()))
+        r.acepta();
     equipo->estado = 0;
     co_return equipo;
 }
@@ -135,7 +137,8 @@ QCoro::Task<std::shared_ptr<Equipo>> fetchEquipo() {
     if (r.estado != 200)
         co_return equipo;
     equipo->edad.anota(r);
-    equipo->setTeam(r.texto());
+    if (equipo->setTeam(r.texto()))
+        r.acepta();
     QJsonObject objeto = equipo->team.toObject();
     const QString nombre = fixName(json::textoRequerido(objeto, QLatin1String("nombre_equipo")));
     objeto.insert(QLatin1String("nombre_equipo"), nombre);
@@ -150,7 +153,8 @@ QCoro::Task<std::shared_ptr<Equipo>> fetchEquipo() {
         co_return equipo;
     if (r.estado == 200) {
         equipo->edad.anota(r);
-        equipo->setPartidos(r.texto());
+        if (equipo->setPartidos(r.texto()))
+            r.acepta();
         if (equipo->nombreCompeticion.isEmpty()) {
             if (!equipo->partidos.isEmpty()) {
                 equipo->nombreCompeticion = json::textoRequerido(
@@ -184,7 +188,8 @@ QCoro::Task<std::shared_ptr<Equipo>> fetchResultados() {
     if (r.estado != 200)
         throw Excepcion(QStringLiteral("Servidor de datos del equipo no disponible"));
     equipo->edad.anota(r);
-    equipo->setResultados(r.texto());
+    if (equipo->setResultados(r.texto()))
+        r.acepta();
     co_return equipo;
 }
 

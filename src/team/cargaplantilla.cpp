@@ -35,10 +35,13 @@ QCoro::Task<std::optional<Respuesta>> pide(std::weak_ptr<CargaPlantilla> carga,
     }
 }
 
-// The list a reply's `datos` holds; none when the body lacks that shape.
+// The list a reply's `datos` holds; none when the body lacks that shape. A reply that has it
+// goes to the store.
 std::optional<QJsonArray> lista(const Respuesta &r) {
     try {
-        return json::listaDatos(r.texto());
+        QJsonArray datos = json::listaDatos(r.texto());
+        r.acepta();
+        return datos;
     } catch (const json::FormaInvalida &) {
     } catch (const ErrorCarga &) {
     }

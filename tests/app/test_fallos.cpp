@@ -59,7 +59,8 @@ enum class Fallo {
     NoJson,     // a PHP warning where the JSON should be
     Enorme,     // 20 MB
     Redireccion,
-    Tipo, // one member of the wrong JSON type
+    Tipo,   // one member of the wrong JSON type
+    Portal, // a Wi-Fi login page, sent with status 200
 };
 
 const Fallo columnas[] = {Fallo::Ninguno,    Fallo::Estado500,  Fallo::Estado404, Fallo::Rechazada,
@@ -88,6 +89,8 @@ const char *nombreFallo(Fallo f) {
         return "20 MB";
     case Fallo::Redireccion:
         return "302";
+    case Fallo::Portal:
+        return "login page";
     case Fallo::Tipo:
         break;
     }
@@ -337,9 +340,13 @@ private Q_SLOTS:
     void everyRequestUnderEveryFault_endsAsStated();
     void everyRequestFailingAfterAStoredReply_showsTheStoredData_data();
     void everyRequestFailingAfterAStoredReply_showsTheStoredData();
+    void loginPageWith200_neverReplacesTheStoredReply_data();
+    void loginPageWith200_neverReplacesTheStoredReply();
 
 private:
     QString muestra();
+    void llenaAlmacen();
+    void nuevaVisita(Fallo fallo, const QDateTime &momento);
     Guion responde(const PeticionRecibida &p);
     Guion conFallo(const PeticionRecibida &p, QByteArray cuerpo) const;
     QByteArray respuesta(const QString &endpoint) const;
@@ -478,6 +485,11 @@ Guion TestFallos::conFallo(const PeticionRecibida &p, QByteArray cuerpo) const {
     case Fallo::Tipo:
         g.cuerpo = bytesDe(sustituye(documento(cuerpo), _miembro, valorDeClase(_clase)));
         break;
+    case Fallo::Portal:
+        g.contentType = "text/html; charset=utf-8";
+        g.cuerpo = "<!DOCTYPE html><html><head><title>Acceso Wi-Fi</title></head><body>"
+                   "<form method=\"post\"><input name=\"codigo\"></form></body></html>";
+        break;
     }
     return g;
 }
@@ -547,6 +559,8 @@ QString TestFallos::muestra() {
     return {};
 }
 
+const QDateTime domingo(QDate(2026, 12, 14), QTime(18, 42), Qt::UTC);
+
 // The faults after which a stored reply stands in for the one that did not come; a 404 is an
 // answer, and stands.
 const Fallo caidas[] = {Fallo::Estado500, Fallo::Rechazada, Fallo::Reiniciada, Fallo::Callada,
@@ -565,22 +579,11 @@ void TestFallos::everyRequestFailingAfterAStoredReply_showsTheStoredData() {
     QFETCH(int, fallo);
     _peticion = &peticiones[peticion];
     const QString sinFallo = matriz[peticion][0];
-    // A run without faults, on Sunday the 14th at 18:42, fills the store.
-    const QDateTime domingo(QDate(2026, 12, 14), QTime(18, 42), Qt::UTC);
-    reloj::fija(domingo, QTimeZone::utc());
-    _fallo = Fallo::Ninguno;
-    QCOMPARE(muestra(), sinFallo);
-    QCOMPARE(_aviso, u"Actualizado a las 18:42"_qs);
-    almacen::esperaEscrituras();
-    reloj::fija(domingo.addSecs(3 * 3600), QTimeZone::utc());
-
-    // New records, as in a new run of the app, then the same pages with the fault.
-    velmor = Club();
-    tuEquipo = std::make_shared<Equipo>();
-    tuPartido() = std::make_shared<Partido>(QJsonObject{{u"id_partido"_qs, QString()}});
-    _vistas.clear();
-    _conAlmacen = true;
-    _fallo = Fallo(fallo);
+    llenaAlmacen();
+    if (QTest::currentTestFailed())
+        return;
+    // The same pages with the fault, as in a new run of the app.
+    nuevaVisita(Fallo(fallo), domingo.addSecs(3 * 3600));
     if (_fallo == Fallo::Rechazada && !*_peticion->anterior)
         _servidor->dejaDeEscuchar();
     if (_fallo == Fallo::Callada)
@@ -599,6 +602,53 @@ void TestFallos::everyRequestFailingAfterAStoredReply_showsTheStoredData() {
                          u" · datos del 14/12 a las 18:42"_qs);
     const bool llego = _vistas.value(QLatin1String(_peticion->endpoint)) >= _peticion->vez;
     QCOMPARE(llego, _fallo != Fallo::Rechazada);
+}
+
+// A run without faults, on Sunday the 14th at 18:42, fills the store.
+void TestFallos::llenaAlmacen() {
+    reloj::fija(domingo, QTimeZone::utc());
+    _fallo = Fallo::Ninguno;
+    QCOMPARE(muestra(), matriz[_peticion - peticiones][0]);
+    QCOMPARE(_aviso, u"Actualizado a las 18:42"_qs);
+    almacen::esperaEscrituras();
+}
+
+// New records, as in a new run of the app, whose requests meet `fallo`.
+void TestFallos::nuevaVisita(Fallo fallo, const QDateTime &momento) {
+    reloj::fija(momento, QTimeZone::utc());
+    velmor = Club();
+    tuEquipo = std::make_shared<Equipo>();
+    tuPartido() = std::make_shared<Partido>(QJsonObject{{u"id_partido"_qs, QString()}});
+    _vistas.clear();
+    _conAlmacen = true;
+    _fallo = fallo;
+}
+
+void TestFallos::loginPageWith200_neverReplacesTheStoredReply_data() {
+    QTest::addColumn<int>("peticion");
+    for (int i = 0; i < int(std::size(peticiones)); ++i)
+        QTest::addRow("%s", peticiones[i].nombre) << i;
+}
+
+// A 200 whose body is not the service's data ends as a body that is not JSON does, and the
+// good reply stays in the store: the next failure shows it, not the login page.
+void TestFallos::loginPageWith200_neverReplacesTheStoredReply() {
+    QFETCH(int, peticion);
+    _peticion = &peticiones[peticion];
+    llenaAlmacen();
+    if (QTest::currentTestFailed())
+        return;
+    nuevaVisita(Fallo::Portal, domingo.addSecs(3600));
+    const qsizetype noJson =
+        std::find(std::begin(columnas), std::end(columnas), Fallo::NoJson) - std::begin(columnas);
+    QCOMPARE(muestra(), matriz[peticion][noJson]);
+    almacen::esperaEscrituras();
+
+    nuevaVisita(Fallo::Estado500, domingo.addSecs(2 * 3600));
+    const QString visto = muestra();
+    reloj::fija({});
+    QCOMPARE(visto, matriz[peticion][0]);
+    QCOMPARE(_aviso, u"El servicio de la federación no responde · datos del 14/12 a las 18:42"_qs);
 }
 
 QString TestFallos::club() {

@@ -66,6 +66,8 @@ class TestAvisos final : public QObject {
     QHash<QString, QJsonArray> _listas;
     // Each match's pitch, as its preview says now.
     QHash<QString, QString> _campos;
+    // The team lists are answered by a Wi-Fi login page, with status 200.
+    bool _portal = false;
 
     QDBusConnection servidorBus() { return QDBusConnection(conexionServidor); }
 
@@ -80,6 +82,7 @@ class TestAvisos final : public QObject {
     void cargaLista(const QString &equipo) {
         const auto r = espera(postEndpoint(u"teamTrajectory", peticionTrayectoria(equipo)));
         QVERIFY2(r.ok(), qPrintable(r.error));
+        r.valor->acepta();
     }
 
     // The pending list of team 10: today at 17:00, and Sunday 20 at 12:00.
@@ -161,6 +164,7 @@ private Q_SLOTS:
         _notificaciones.llamadas.clear();
         _listas.clear();
         _campos.clear();
+        _portal = false;
         _servidor = std::make_unique<ServidorPrueba>();
         _servidor->responde([this](const PeticionRecibida &p) {
             const QString equipo =
@@ -176,6 +180,12 @@ private Q_SLOTS:
             }
             if (!p.ruta.endsWith("/teamTrajectory") || !_listas.contains(equipo))
                 return Guion::estadoHttp(404);
+            if (_portal) {
+                Guion g = Guion::json("<!DOCTYPE html><html><body><form>Acceso Wi-Fi</form>"
+                                      "</body></html>");
+                g.contentType = "text/html; charset=utf-8";
+                return g;
+            }
             return Guion::json(QJsonDocument(QJsonObject{{u"datos"_qs, _listas.value(equipo)}})
                                    .toJson(QJsonDocument::Compact));
         });
@@ -233,6 +243,32 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(peticionesDe(u"10"_qs), 3);
         QCOMPARE(_notificaciones.llamadas.size(), 1);
+    }
+
+    // A Wi-Fi login page between two lists is no list: the next real one is compared with the
+    // list before it, and its result is told.
+    void paginaDeAcceso_noTapaElResultado() {
+        Vigilante vigilante;
+        Notificador notificador;
+        avisaCambios(vigilante, notificador);
+        QSignalSpy preguntas(&vigilante, &Vigilante::preguntado);
+        ponLista(u"10"_qs, listaPendiente());
+        vigilante.revisa();
+        QVERIFY(esperaHasta([&] { return preguntas.size() == 1; }));
+
+        reloj::fija(a(18, 5), madrid);
+        _portal = true;
+        vigilante.revisa();
+        QVERIFY(esperaHasta([&] { return preguntas.size() == 2; }));
+        QCOMPARE(vigilante.partidos().size(), 2);
+
+        reloj::fija(a(18, 10), madrid);
+        _portal = false;
+        ponLista(u"10"_qs, listaJugada());
+        vigilante.revisa();
+        QVERIFY(esperaHasta([&] { return _notificaciones.llamadas.size() == 1; }));
+        QCOMPARE(_notificaciones.llamadas.first().resumen,
+                 u"Resultado: Burnaleda CF \"A\" 2\u20131 Rival 12"_qs);
     }
 
     // The notice is kept with the store: a run that starts from the older stored reply (the
@@ -324,6 +360,7 @@ private Q_SLOTS:
         const auto previa = [] {
             const auto r = espera(postEndpoint(u"preview", u"param_id_partido= 8"_qs));
             QVERIFY2(r.ok(), qPrintable(r.error));
+            r.valor->acepta();
         };
         _campos.insert(u"8"_qs, u"Estadio Municipal"_qs);
         previa();

@@ -86,6 +86,7 @@ private Q_SLOTS:
         Vigilante vigilante;
         const auto lista = espera(postEndpoint(u"teamTrajectory", peticionTrayectoria(u"1"_qs)));
         QVERIFY2(lista.ok(), qPrintable(lista.error));
+        lista.valor->acepta();
         QCOMPARE(vigilante.partidos().size(), 1);
         QCOMPARE(vigilante.partidos().first().inicio, momento);
         const horario::Plan antes = horario::planifica(vigilante.partidos(), velmor.favoritos, {},

@@ -350,6 +350,7 @@ void TestPeticion::post_failureAfterA200_givesTheStoredReply() {
     QVERIFY(bien.ok());
     QVERIFY(!bien.valor->guardada);
     QCOMPARE(bien.valor->llegada, antes);
+    bien.valor->acepta();
 
     reloj::fija(antes.addSecs(3600), QTimeZone::utc());
     Guion fallo = Guion::json("{\"datos\":[]}");
@@ -405,7 +406,9 @@ void TestPeticion::post_otherStatusesAndOtherRequests_areNotReplaced() {
     almacen::fijaRuta(dir.filePath(u"r.sqlite"_qs));
     _servidor->guion("/federacion/team", Guion::json("{\"datos\":[1]}"));
     const QString url = _servidor->url("/federacion/team");
-    QVERIFY(espera(postServer(url, "param_id_equipo=1")).ok());
+    const auto bien = espera(postServer(url, "param_id_equipo=1"));
+    QVERIFY(bien.ok());
+    bien.valor->acepta();
     _servidor->guion("/federacion/team", Guion::estadoHttp(estado, "{\"datos\":[2]}"));
     const auto r = espera(postServer(url, cuerpoDespues));
     almacen::fijaRuta(QString());
