@@ -228,8 +228,6 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "the watch did not take over\n");
         return 1;
     }
-    // Its first look, which its timer would make a minute after taking over.
-    guardia.vigilante()->revisa();
     procesaDurante(500);
     CuentaTemporizadores cuenta;
     app.installEventFilter(&cuenta);

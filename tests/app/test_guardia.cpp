@@ -171,18 +171,18 @@ private Q_SLOTS:
         appArranca();
         Guardia guardia(QDBusConnection::sessionBus());
         QSignalSpy relevos(&guardia, &Guardia::relevo);
+        QSignalSpy revisiones(guardia.vigilante(), &Vigilante::revision);
         guardia.empieza();
         QTest::qWait(100);
         QVERIFY(!guardia.vigilando());
         QVERIFY(relevos.isEmpty());
+        QVERIFY(revisiones.isEmpty());
 
         appTermina();
         QVERIFY(esperaHasta([&] { return guardia.vigilando(); }));
-        // The next look within a minute (a coarse timer's slack aside), as the app's watch after
-        // its start.
+        // It looks at once: the favourites are read, no page has to load them first.
+        QCOMPARE(revisiones.size(), 1);
         QVERIFY(guardia.vigilante()->esperaMs() > 0);
-        QVERIFY2(guardia.vigilante()->esperaMs() <= 63 * 1000,
-                 qPrintable(QString::number(guardia.vigilante()->esperaMs())));
 
         appArranca();
         QVERIFY(esperaHasta([&] { return !guardia.vigilando(); }));
@@ -220,7 +220,6 @@ private Q_SLOTS:
         QSignalSpy preguntado(guardia.vigilante(), &Vigilante::preguntado);
         guardia.empieza();
         QVERIFY(esperaHasta([&] { return guardia.vigilando(); }));
-        guardia.vigilante()->revisa();
         if (preguntas)
             QVERIFY(esperaHasta([&] { return preguntado.size() == preguntas; }));
         QTest::qWait(100);
@@ -242,7 +241,6 @@ private Q_SLOTS:
         Guardia guardia(QDBusConnection::sessionBus());
         guardia.empieza();
         QVERIFY(esperaHasta([&] { return guardia.vigilando(); }));
-        guardia.vigilante()->revisa();
         QVERIFY(esperaHasta([&] { return _notificaciones.llamadas.size() == 1; }));
         QVERIFY(_notificaciones.llamadas.first().resumen.startsWith(u"Resultado: "_qs));
         QVERIFY(_app.acciones.isEmpty());
