@@ -12,6 +12,7 @@
 #include "core/autoarranque.h"
 #include "core/preferencias.h"
 #include "core/reloj.h"
+#include "loquedejalaapp.h"
 #include "medicion.h"
 #include "service/almacen.h"
 #include "service/peticion.h"
@@ -69,33 +70,15 @@ Estado estadoDe(qint64 pid) {
 
 // What the app leaves for the watch: the club's teams, team 10 a favourite, and its list as it
 // arrived at `llegada`, with matches two and five days later only.
-void dejaLoDeLaApp(const QString &rutaAlmacen, const QString &rutaPreferencias,
+void dejaTemporada(const QString &rutaAlmacen, const QString &rutaPreferencias,
                    const QDateTime &llegada) {
     almacen::fijaRuta(rutaAlmacen);
     preferencias::fijaRuta(rutaPreferencias);
-    const auto partido = [](const QString &id, const QString &fecha) {
-        return QJsonObject{{u"id_partido"_qs, id},
-                           {u"fecha"_qs, fecha},
-                           {u"id_local"_qs, u"10"_qs},
-                           {u"nombre_local"_qs, u"Burnaleda CF"_qs},
-                           {u"resultado_local"_qs, u"-1"_qs},
-                           {u"id_visitante"_qs, u"12"_qs},
-                           {u"nombre_visitante"_qs, u"Rival"_qs},
-                           {u"resultado_visitante"_qs, u"-1"_qs}};
-    };
     const QDate dia = llegada.date();
-    const QJsonArray lista{
-        partido(u"7"_qs, dia.addDays(2).toString(Qt::ISODate) + u" 17:00:00"_qs),
-        partido(u"8"_qs, dia.addDays(5).toString(Qt::ISODate) + u" 12:00:00"_qs)};
-    const QJsonArray equipos{
-        QJsonObject{{u"id_equipo"_qs, u"10"_qs}, {u"nombre"_qs, u"Senior A"_qs}}};
-    almacen::guarda(direccionServidorClub() + u"?club="_qs + velmor.idClub, QString(),
-                    {QJsonDocument(equipos).toJson(), "application/json", llegada});
-    almacen::guarda(
-        direccionEndpoint(u"teamTrajectory"), peticionTrayectoria(u"10"_qs),
-        {QJsonDocument(QJsonObject{{u"datos"_qs, lista}}).toJson(), "application/json", llegada});
-    almacen::esperaEscrituras();
-    preferencias::escribe(velmor.claveFavoritos(), QStringList{u"10"_qs});
+    dejaLoDeLaApp(
+        QJsonArray{partidoPrueba(u"7"_qs, dia.addDays(2).toString(Qt::ISODate) + u" 17:00:00"_qs),
+                   partidoPrueba(u"8"_qs, dia.addDays(5).toString(Qt::ISODate) + u" 12:00:00"_qs)},
+        llegada);
 }
 
 void procesaDurante(int ms) {
@@ -129,7 +112,7 @@ Medida mide(const QString &programa, const QString &direccion, const QString &no
     entrada.write(autoarranque::entrada(programa).toUtf8());
     entrada.close();
     // A favourite whose matches are on other days than today, read at the watch's first look.
-    dejaLoDeLaApp(dir.filePath(u"cache/burnaleda/burnaleda/respuestas.sqlite"_qs),
+    dejaTemporada(dir.filePath(u"cache/burnaleda/burnaleda/respuestas.sqlite"_qs),
                   dir.filePath(u"config/burnaleda/burnaleda/preferencias.ini"_qs),
                   QDateTime::currentDateTime());
     almacen::fijaRuta({});
@@ -216,7 +199,7 @@ int main(int argc, char *argv[]) {
     reloj::fija(ahora, madrid);
     fijaDireccionDatos(u"http://127.0.0.1:9/federacion"_qs);
     fijaDireccionClub(u"http://127.0.0.1:9/velmor/velmor.php"_qs);
-    dejaLoDeLaApp(dir.filePath(u"respuestas.sqlite"_qs), dir.filePath(u"preferencias.ini"_qs),
+    dejaTemporada(dir.filePath(u"respuestas.sqlite"_qs), dir.filePath(u"preferencias.ini"_qs),
                   ahora);
 
     Guardia guardia(QDBusConnection::connectToBus(bus.direccion(), u"guardia"_qs));

@@ -5,6 +5,7 @@
 #include "core/ajustes.h"
 #include "core/preferencias.h"
 #include "espera.h"
+#include "loquedejalaapp.h"
 #include "match/paginapartido.h"
 #include "service/almacen.h"
 #include "service/peticion.h"
@@ -34,28 +35,14 @@ namespace {
 
 const QString interfaz = u"org.freedesktop.Application"_qs;
 
-QJsonObject partido(const QString &id, const QString &fecha) {
-    return {{u"id_partido"_qs, id},
-            {u"jornada"_qs, u"14"_qs},
-            {u"fecha"_qs, fecha},
-            {u"nombre_competicion"_qs, u"Primera Regional"_qs},
-            {u"id_local"_qs, u"10"_qs},
-            {u"nombre_local"_qs, u"Burnaleda CF \"A\""_qs},
-            {u"resultado_local"_qs, u"-1"_qs},
-            {u"id_visitante"_qs, u"12"_qs},
-            {u"nombre_visitante"_qs, u"Rival 12"_qs},
-            {u"resultado_visitante"_qs, u"-1"_qs}};
-}
-
-// Team 10's stored list: match 7 with a kick-off (it has a page), match 8 without one.
-void guardaLista(const QString &rutaAlmacen) {
+// Team 10, a favourite, and its stored list: match 7 with a kick-off (it has a page), match 8
+// without one.
+void guardaLista(const QString &rutaAlmacen, const QString &rutaPreferencias) {
     almacen::fijaRuta(rutaAlmacen);
-    const QJsonArray lista{partido(u"7"_qs, u"2026-12-17 17:00:00"_qs),
-                           partido(u"8"_qs, u"2026-12-20"_qs)};
-    almacen::guarda(direccionEndpoint(u"teamTrajectory"), peticionTrayectoria(u"10"_qs),
-                    {QJsonDocument(QJsonObject{{u"datos"_qs, lista}}).toJson(),
-                     "application/json; charset=utf-8", QDateTime::currentDateTimeUtc()});
-    almacen::esperaEscrituras();
+    preferencias::fijaRuta(rutaPreferencias);
+    dejaLoDeLaApp(QJsonArray{partidoPrueba(u"7"_qs, u"2026-12-17 17:00:00"_qs),
+                             partidoPrueba(u"8"_qs, u"2026-12-20"_qs)},
+                  QDateTime::currentDateTimeUtc());
 }
 
 QDBusMessage accion(const QString &nombre, const QVariantList &parametro) {
@@ -195,8 +182,7 @@ private Q_SLOTS:
         QFETCH(QString, partidoAbierto);
         QFETCH(bool, dialogo);
         QTemporaryDir dir;
-        guardaLista(dir.filePath(u"respuestas.sqlite"_qs));
-        preferencias::escribe(velmor.claveFavoritos(), QStringList{u"10"_qs});
+        guardaLista(dir.filePath(u"respuestas.sqlite"_qs), dir.filePath(u"preferencias.ini"_qs));
         tuEquipo = std::make_shared<Equipo>();
 
         auto *aplicacion = new AplicacionBus;
@@ -220,9 +206,8 @@ private Q_SLOTS:
 
     // No app running: the bus starts it for the action, and the match opens in its window.
     void verPartido_arrancaLaApp() {
-        guardaLista(_dir.filePath(u"cache/burnaleda/burnaleda/respuestas.sqlite"_qs));
-        preferencias::fijaRuta(_dir.filePath(u"config/burnaleda/burnaleda/preferencias.ini"_qs));
-        preferencias::escribe(velmor.claveFavoritos(), QStringList{u"10"_qs});
+        guardaLista(_dir.filePath(u"cache/burnaleda/burnaleda/respuestas.sqlite"_qs),
+                    _dir.filePath(u"config/burnaleda/burnaleda/preferencias.ini"_qs));
         QVERIFY(!otro().interface()->isServiceRegistered(ajustes::idAplicacion()).value());
         const QDBusMessage r = llama(
             otro(), accion(u"ver-partido"_qs, {QVariant::fromValue(QDBusVariant(u"7"_qs))}), 20000);

@@ -7,6 +7,7 @@
 #include "core/preferencias.h"
 #include "core/reloj.h"
 #include "espera.h"
+#include "loquedejalaapp.h"
 #include "service/almacen.h"
 #include "service/peticion.h"
 #include "servidoravisos.h"
@@ -34,23 +35,6 @@ const QString conexionServidor = u"servidor-avisos"_qs;
 
 QDateTime el(int dia, int h, int min) {
     return QDateTime(QDate(2026, 12, dia), QTime(h, min), madrid);
-}
-
-QJsonObject partido(const QString &id, const QString &fecha, const QString &resultado = u"-1"_qs) {
-    return {{u"id_partido"_qs, id},
-            {u"jornada"_qs, u"14"_qs},
-            {u"fecha"_qs, fecha},
-            {u"nombre_competicion"_qs, u"Primera Regional"_qs},
-            {u"id_local"_qs, u"10"_qs},
-            {u"nombre_local"_qs, u"Burnaleda CF \"A\""_qs},
-            {u"resultado_local"_qs, resultado},
-            {u"id_visitante"_qs, u"12"_qs},
-            {u"nombre_visitante"_qs, u"Rival 12"_qs},
-            {u"resultado_visitante"_qs, resultado}};
-}
-
-QByteArray cuerpoLista(const QJsonArray &lista) {
-    return QJsonDocument(QJsonObject{{u"datos"_qs, lista}}).toJson(QJsonDocument::Compact);
 }
 
 } // namespace
@@ -92,19 +76,6 @@ class TestGuardia final : public QObject {
     void appArranca() { QVERIFY(app().registerService(ajustes::idAplicacion())); }
     void appTermina() { QVERIFY(app().unregisterService(ajustes::idAplicacion())); }
 
-    // What the app left: the club's teams, team 10 a favourite, and its list of `llegada`.
-    void dejaLoDeLaApp(const QJsonArray &lista, const QDateTime &llegada) {
-        const QJsonArray equipos{
-            QJsonObject{{u"id_equipo"_qs, u"10"_qs}, {u"nombre"_qs, u"Senior A"_qs}}};
-        almacen::guarda(
-            direccionServidorClub() + u"?club="_qs + velmor.idClub, QString(),
-            {QJsonDocument(equipos).toJson(), "application/json; charset=utf-8", llegada});
-        almacen::guarda(direccionEndpoint(u"teamTrajectory"), peticionTrayectoria(u"10"_qs),
-                        {cuerpoLista(lista), "application/json; charset=utf-8", llegada});
-        almacen::esperaEscrituras();
-        preferencias::escribe(velmor.claveFavoritos(), QStringList{u"10"_qs});
-    }
-
     int peticionesLista() const {
         int n = 0;
         for (const PeticionRecibida &p : _servidor->peticiones())
@@ -119,12 +90,8 @@ private Q_SLOTS:
         QVERIFY(madrid.isValid());
         QVERIFY2(_bus.arranca({}), "dbus-daemon (package dbus) is needed");
         qputenv("DBUS_SESSION_BUS_ADDRESS", _bus.direccion().toUtf8());
-        QDBusConnection servidor =
-            QDBusConnection::connectToBus(_bus.direccion(), conexionServidor);
-        QVERIFY(servidor.registerObject(u"/org/freedesktop/Notifications"_qs, &_notificaciones,
-                                        QDBusConnection::ExportAllSlots |
-                                            QDBusConnection::ExportAllSignals));
-        QVERIFY(servidor.registerService(u"org.freedesktop.Notifications"_qs));
+        QVERIFY(_notificaciones.sirveEn(
+            QDBusConnection::connectToBus(_bus.direccion(), conexionServidor)));
         QVERIFY(QDBusConnection::connectToBus(_bus.direccion(), conexionApp)
                     .registerObject(ajustes::rutaBusAplicacion(), &_app,
                                     QDBusConnection::ExportAllSlots));
@@ -213,8 +180,8 @@ private Q_SLOTS:
         QFETCH(QDateTime, ahora);
         QFETCH(int, preguntas);
         reloj::fija(ahora, madrid);
-        _lista = QJsonArray{partido(u"7"_qs, u"2026-12-17 17:00:00"_qs),
-                            partido(u"8"_qs, u"2026-12-20 12:00:00"_qs)};
+        _lista = QJsonArray{partidoPrueba(u"7"_qs, u"2026-12-17 17:00:00"_qs),
+                            partidoPrueba(u"8"_qs, u"2026-12-20 12:00:00"_qs)};
         dejaLoDeLaApp(_lista, ahora.addDays(-3));
         Guardia guardia(QDBusConnection::sessionBus());
         QSignalSpy preguntado(guardia.vigilante(), &Vigilante::preguntado);
@@ -236,8 +203,8 @@ private Q_SLOTS:
     // app's name for the match.
     void avisoConLaAppCerrada_abreElPartidoEnLaApp() {
         reloj::fija(el(17, 18, 0), madrid);
-        dejaLoDeLaApp(QJsonArray{partido(u"7"_qs, u"2026-12-17 17:00:00"_qs)}, el(17, 10, 0));
-        _lista = QJsonArray{partido(u"7"_qs, u"2026-12-17 17:00:00"_qs, u"2"_qs)};
+        dejaLoDeLaApp(QJsonArray{partidoPrueba(u"7"_qs, u"2026-12-17 17:00:00"_qs)}, el(17, 10, 0));
+        _lista = QJsonArray{partidoPrueba(u"7"_qs, u"2026-12-17 17:00:00"_qs, u"2"_qs)};
         Guardia guardia(QDBusConnection::sessionBus());
         guardia.empieza();
         QVERIFY(esperaHasta([&] { return guardia.vigilando(); }));

@@ -21,6 +21,12 @@ void ServidorNotificaciones::emite(const QDBusConnection &conexion, const QStrin
     conexion.send(m);
 }
 
+bool ServidorNotificaciones::sirveEn(QDBusConnection conexion) {
+    return conexion.registerObject(
+               ruta, this, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals) &&
+           conexion.registerService(interfaz);
+}
+
 uint ServidorNotificaciones::Notify(const QString &aplicacion, uint reemplaza, const QString &icono,
                                     const QString &resumen, const QString &cuerpo,
                                     const QStringList &acciones, const QVariantMap &pistas,

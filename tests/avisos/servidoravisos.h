@@ -39,6 +39,9 @@ public:
     // Notify answers this late, without holding the test's event loop.
     int retrasoMs = 0;
 
+    // Serves the service's object and name on `conexion`; false when either is taken.
+    bool sirveEn(QDBusConnection conexion);
+
     // Sends a signal of the service's interface from `conexion`, whoever owns the name there.
     static void emite(const QDBusConnection &conexion, const QString &senal,
                       const QVariantList &argumentos);

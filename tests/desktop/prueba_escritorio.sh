@@ -20,13 +20,22 @@ test -s "$prefijo/share/icons/hicolor/scalable/apps/$id.svg"
 test -x "$prefijo/bin/burnaleda"
 echo "instalado en $prefijo: ejecutable, entrada de escritorio, metainfo e iconos válidos"
 
+# (Re)starts the sample service with the arguments given and waits until it listens.
+sirve() {
+    if [ -n "${svc:-}" ]; then
+        kill "$svc" 2>/dev/null || true
+        wait "$svc" 2>/dev/null || true
+    fi
+    "$servicio" --port "$puerto" "$@" &
+    svc=$!
+    for _ in $(seq 1 100); do
+        (exec 3<>/dev/tcp/127.0.0.1/"$puerto") 2>/dev/null && break
+        sleep 0.1
+    done
+}
+
 # The season stands at today, so that the agenda's week has matches.
-"$servicio" --port "$puerto" --hoy "$(date +%F)" &
-svc=$!
-for _ in $(seq 1 100); do
-    (exec 3<>/dev/tcp/127.0.0.1/"$puerto") 2>/dev/null && break
-    sleep 0.1
-done
+sirve --hoy "$(date +%F)"
 
 export XDG_CONFIG_HOME="$prefijo/config" XDG_RUNTIME_DIR="$prefijo/run"
 # Where the exported calendar goes, typed into the app's save dialog.
@@ -47,14 +56,7 @@ xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session -- bash -c '
 # Match day: the service's day runs 30 times as fast, so that a club match of the coming week
 # moves its kick-off 20 seconds after it starts; every club team is a favourite. The agenda,
 # loaded before and after the move, brings the change, and the app's notice must cross the bus.
-kill "$svc" 2>/dev/null || true
-wait "$svc" 2>/dev/null || true
-"$servicio" --port "$puerto" --hoy "$(date +%F)" --hora 09:00 --reloj-rapido 30 &
-svc=$!
-for _ in $(seq 1 100); do
-    (exec 3<>/dev/tcp/127.0.0.1/"$puerto") 2>/dev/null && break
-    sleep 0.1
-done
+sirve --hoy "$(date +%F)" --hora 09:00 --reloj-rapido 30
 cambio=$(($(date +%s) + 20))
 export XDG_CONFIG_HOME="$prefijo/config-avisos" XDG_CACHE_HOME="$prefijo/cache-avisos"
 mkdir -p "$XDG_CONFIG_HOME/burnaleda/burnaleda"
@@ -87,14 +89,7 @@ echo "notificación del cambio de horario enviada por el bus de sesión"
 
 # One app per session and the watch with the window closed, on a session bus that reads the
 # installed service folder: the favourites and stored lists of the match day above.
-kill "$svc" 2>/dev/null || true
-wait "$svc" 2>/dev/null || true
-"$servicio" --port "$puerto" --hoy "$(date +%F)" &
-svc=$!
-for _ in $(seq 1 100); do
-    (exec 3<>/dev/tcp/127.0.0.1/"$puerto") 2>/dev/null && break
-    sleep 0.1
-done
+sirve --hoy "$(date +%F)"
 test -s "$prefijo/share/dbus-1/services/$id.service"
 grep -qx "Exec=$prefijo/bin/burnaleda" "$prefijo/share/dbus-1/services/$id.service"
 test -x "$prefijo/bin/burnaleda-avisos"
