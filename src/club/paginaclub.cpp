@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -226,7 +227,11 @@ QWidget *PaginaClub::creaInterruptorAvisos() {
     columna->setSpacing(2);
     columna->addWidget(interruptor, 0, Qt::AlignLeft);
     auto *sangria = new QHBoxLayout;
-    sangria->setContentsMargins(24, 0, 0, 0);
+    sangria->setContentsMargins(
+        interruptor->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, interruptor) +
+            interruptor->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr,
+                                              interruptor),
+        0, 0, 0);
     sangria->addWidget(cerrada, 0, Qt::AlignLeft);
     columna->addLayout(sangria);
     return fila;

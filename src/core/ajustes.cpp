@@ -25,7 +25,7 @@ QString idAplicacion() {
 }
 
 QString rutaBusAplicacion() {
-    // As the desktop entry specification derives it: "-" is not allowed in an object path.
+    // As desktop launchers derive it: "-" is not allowed in an object path.
     QString ruta = u'/' + idAplicacion();
     ruta.replace(u'.', u'/').replace(u'-', u'_');
     return ruta;
