@@ -3,6 +3,7 @@
 #include "service/archivoalmacen.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -25,6 +26,13 @@ namespace {
 constexpr int escriturasPorLote = 256;
 // The main thread reads through a connection of its own: a read never waits for the writes.
 const QString nombreLector = QStringLiteral("almacen-lectura");
+// How long a read on the main thread may wait for a lock: less than a frame. Past it the answer
+// is "nothing stored", as for a request never made.
+constexpr int esperaLectorMs = 8;
+// Openings asked by fijaRuta that the store's thread has not tried yet. A read waits for them,
+// for no more than a frame: at start they come before any write.
+std::atomic<int> aperturasPendientes{0};
+constexpr int esperaAperturaMs = 16;
 
 struct TrabajoAlmacen {
     std::optional<EscrituraAlmacen> escritura;
@@ -153,8 +161,10 @@ bool enHiloPrincipal() {
     return app && QThread::currentThread() == app->thread();
 }
 
-quint64 &generacionLector() {
-    static quint64 g = 0;
+// Which opening of the store's thread the reader follows (0: the file as it was before the
+// thread opened it); none while the reader is closed.
+std::optional<quint64> &generacionLector() {
+    static std::optional<quint64> g;
     return g;
 }
 
@@ -166,27 +176,31 @@ void cierraLector() {
         }
         QSqlDatabase::removeDatabase(nombreLector);
     }
-    generacionLector() = 0;
+    generacionLector().reset();
 }
 
-// The main thread's connection to the file the store's thread has open; invalid when the
-// store cannot be opened.
+// The main thread's connection to the file the store's thread has open; invalid while it has
+// none. It never waits behind the writes: only, at start, for the thread's opening of the file
+// (which may set a damaged one aside or make the layout), and no longer than a frame.
 QSqlDatabase abreLector() {
-    quint64 generacion = generacionAbierta.load();
-    if (generacion == 0) {
-        hiloAlmacen().ejecuta([] { abreAlmacen(); });
-        generacion = generacionAbierta.load();
-        if (generacion == 0)
+    // Until the thread has taken a new path, what it has open is the old file.
+    if (aperturasPendientes.load() > 0) {
+        QDeadlineTimer plazo(esperaAperturaMs);
+        while (aperturasPendientes.load() > 0 && !plazo.hasExpired())
+            QThread::usleep(200);
+        if (aperturasPendientes.load() > 0)
             return {};
     }
-    if (generacion == generacionLector() && QSqlDatabase::contains(nombreLector))
+    const quint64 generacion = generacionAbierta.load();
+    if (generacion == 0)
+        return {};
+    if (generacionLector() == generacion && QSqlDatabase::contains(nombreLector))
         return QSqlDatabase::database(nombreLector, false);
     cierraLector();
-    QString archivo;
-    archivo = rutaAbiertaAhora();
+    const QString archivo = rutaAbiertaAhora();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombreLector);
     db.setDatabaseName(archivo);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(esperaLectorMs));
     if (!db.open() || !QSqlQuery(db).exec(QStringLiteral("PRAGMA query_only=1"))) {
         db = QSqlDatabase();
         cierraLector();
@@ -205,28 +219,37 @@ QSqlDatabase abreLector() {
 // read never waits for the writes; from any other thread on the store's thread, after what was
 // asked before. A damaged file is set aside either way. `busca` reads with the connection it is
 // given; `nada` is the answer when the file cannot be opened.
+template <typename T, typename F> T leeEnHilo(F busca, T nada) {
+    T r = nada;
+    hiloAlmacen().ejecuta([&] {
+        if (!abreAlmacen())
+            return;
+        QSqlError error;
+        r = busca(conexionAlmacen(), error);
+        if (error.isValid())
+            trataErrorAlmacen(error);
+    });
+    return r;
+}
+
 template <typename T, typename F> T leeBase(F busca, T nada) {
-    if (!enHiloPrincipal()) {
-        T r = nada;
-        hiloAlmacen().ejecuta([&] {
-            if (!abreAlmacen())
-                return;
-            QSqlError error;
-            r = busca(conexionAlmacen(), error);
-            if (error.isValid())
-                trataErrorAlmacen(error);
-        });
-        return r;
-    }
+    if (!enHiloPrincipal())
+        return leeEnHilo(busca, nada);
     QSqlDatabase lector = abreLector();
     if (!lector.isValid())
         return nada;
+    const quint64 generacion = *generacionLector();
     QSqlError error;
     T r = busca(lector, error);
     lector = QSqlDatabase();
     if (error.isValid() && esDanoAlmacen(error)) {
         cierraLector();
-        hiloAlmacen().ejecuta([error] { trataErrorAlmacen(error); });
+        // Only for the file the store's thread has open still: it may have set it aside
+        // meanwhile, and a new one must not follow it.
+        hiloAlmacen().encola({std::nullopt, [error, generacion] {
+                                  if (generacionAbierta.load() == generacion)
+                                      trataErrorAlmacen(error);
+                              }});
     }
     return r;
 }
@@ -250,10 +273,15 @@ void fijaRuta(const QString &nueva) {
         std::lock_guard bloqueo(mutexRuta());
         rutaPedida() = nueva;
     }
+    // Opened at once: the first reads find the file ready rather than behind the writes.
+    ++aperturasPendientes;
     hiloAlmacen().encola({std::nullopt, [nueva] {
                               cierraAlmacen();
                               baseAlmacen().ruta = nueva;
                               baseAlmacen().probada = false;
+                              if (!nueva.isEmpty())
+                                  abreAlmacen();
+                              --aperturasPendientes;
                           }});
 }
 
@@ -288,9 +316,9 @@ void guarda(const QString &direccion, const QString &cuerpo, const Guardada &res
 bool avisado(const QString &clave) {
     if (ruta().isEmpty())
         return false;
-    // A notice still waiting to be written is known to the caller, who asked for it: the
-    // watcher keeps the notices of the run in memory too.
-    return leeBase(
+    // On the store's thread, whatever it waits for: a notice missed here would be told twice.
+    // The watcher asks once per change, never while a page is drawn.
+    return leeEnHilo(
         [&](const QSqlDatabase &db, QSqlError &error) { return buscaAviso(db, clave, error); },
         false);
 }
@@ -299,15 +327,9 @@ std::optional<AvisoDado> avisoDado(const QString &grupo) {
     if (ruta().isEmpty() || grupo.isEmpty())
         return std::nullopt;
     // Read on the store's thread, after the notices asked before it are written.
-    std::optional<AvisoDado> dado;
-    hiloAlmacen().ejecuta([&] {
-        QSqlError error;
-        if (abreAlmacen())
-            dado = buscaAvisoDado(conexionAlmacen(), grupo, error);
-        if (error.isValid())
-            trataErrorAlmacen(error);
-    });
-    return dado;
+    return leeEnHilo(
+        [&](const QSqlDatabase &db, QSqlError &error) { return buscaAvisoDado(db, grupo, error); },
+        std::optional<AvisoDado>());
 }
 
 void anotaAviso(const QString &clave, const QDateTime &momento, const QString &grupo,

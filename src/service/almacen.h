@@ -31,7 +31,9 @@ void fijaRuta(const QString &ruta);
 qint64 tamanoMaximo();
 void fijaTamanoMaximo(qint64 bytes);
 
-// The stored reply to `cuerpo` posted at `direccion`. Waits for the writes asked before it.
+// The stored reply to `cuerpo` posted at `direccion`; also the one still waiting to be written.
+// On the main thread it never waits behind the writes, nor for a lock longer than a frame: it
+// answers "none" instead.
 std::optional<Guardada> lee(const QString &direccion, const QString &cuerpo);
 
 // Returns at once: the reply is written on a thread of its own, in the order asked. One that
@@ -40,8 +42,8 @@ std::optional<Guardada> lee(const QString &direccion, const QString &cuerpo);
 void guarda(const QString &direccion, const QString &cuerpo, const Guardada &respuesta);
 
 // Whether the notice `clave` was given, in this run or an earlier one: what was told once is
-// never told again while the file lasts. Kept in the same file as the replies it was drawn from,
-// so that clearing the store forgets both together.
+// never told again while the file lasts. Waits for the writes asked before it. Kept in the same
+// file as the replies it was drawn from, so that clearing the store forgets both together.
 bool avisado(const QString &clave);
 // The desktop's notice that told a notice: the notification server (its unique name on the
 // bus) and the id it gave.

@@ -49,6 +49,13 @@ void prepara(Navegacion &navegacion) {
     fijaDireccionDatos(QStringLiteral("http://127.0.0.1:9/federacion"));
     QDBusConnection::sessionBus().registerObject(QStringLiteral("/prueba"), new Sonda(navegacion),
                                                  QDBusConnection::ExportAllSlots);
+    // Gone with the test's bus, should a failing test not end it.
+    auto *vigia = new QTimer(&navegacion);
+    QObject::connect(vigia, &QTimer::timeout, qApp, [] {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QCoreApplication::exit(0);
+    });
+    vigia->start(500);
 }
 
 } // namespace sonda

@@ -250,6 +250,7 @@ private Q_SLOTS:
     void paginaDeAcceso_noTapaElResultado() {
         Vigilante vigilante;
         Notificador notificador;
+        QSignalSpy enviadas(&notificador, &Notificador::enviada);
         avisaCambios(vigilante, notificador);
         QSignalSpy preguntas(&vigilante, &Vigilante::preguntado);
         ponLista(u"10"_qs, listaPendiente());
@@ -265,13 +266,11 @@ private Q_SLOTS:
         reloj::fija(a(18, 10), madrid);
         _portal = false;
         ponLista(u"10"_qs, listaJugada());
-        QSignalSpy enviadas(&notificador, &Notificador::enviada);
         vigilante.revisa();
-        QVERIFY(esperaHasta([&] { return _notificaciones.llamadas.size() == 1; }));
+        QVERIFY(esperaHasta([&] { return enviadas.size() == 1; }));
+        QCOMPARE(_notificaciones.llamadas.size(), 1);
         QCOMPARE(_notificaciones.llamadas.first().resumen,
                  u"Resultado: Burnaleda CF \"A\" 2\u20131 Rival 12"_qs);
-        // Its answer kept in this test's store, not in the next test's.
-        QVERIFY(esperaHasta([&] { return enviadas.size() == 1; }));
     }
 
     // The notice is kept with the store: a run that starts from the older stored reply (the

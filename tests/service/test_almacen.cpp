@@ -124,6 +124,7 @@ void TestAlmacen::storedReply_comesBackAfterReopening() {
     QCOMPARE(almacen::lee(direccionPrueba, QString())->cuerpo, respuestaNumero(4).cuerpo);
 
     // Readable by the user alone, the journal too.
+    almacen::esperaEscrituras();
     QVERIFY(QFile::exists(_ruta + u"-wal"_qs));
     for (const QString &archivo : QStringList{_ruta, _ruta + u"-wal"_qs}) {
         const QFileDevice::Permissions permisos = QFileInfo(archivo).permissions();
@@ -174,6 +175,8 @@ void TestAlmacen::unreadableFile_isSetAsideAndANewOneWorks() {
         QSqlDatabase::removeDatabase(u"prueba"_qs);
 
     almacen::fijaRuta(_ruta);
+    QVERIFY(!almacen::lee(direccionPrueba, peticionNumero(u"a"_qs, 299)));
+    almacen::esperaEscrituras();
     QVERIFY(!almacen::lee(direccionPrueba, peticionNumero(u"a"_qs, 299)));
     // An empty file is a new store, nothing to keep; every other one is kept for a look.
     QCOMPARE(apartados(carpeta).size(), dano == u"vacio" ? 0 : 1);
@@ -357,8 +360,11 @@ void TestAlmacen::instancesStartingTogether_loseNothing() {
 // The desktop's notice that told a notice is kept beside it, latest of its group first; a file
 // written before it was kept keeps its notices and takes the new ones.
 void TestAlmacen::noticeGiven_keptBesideItsNotice_evenInAnOlderFile() {
-    QDir().mkpath(QFileInfo(_ruta).absolutePath());
+    // The store opens its file when named: that one goes, for one of the older layout.
     almacen::fijaRuta(QString());
+    almacen::esperaEscrituras();
+    for (const QString &extra : {u""_qs, u"-wal"_qs, u"-shm"_qs})
+        QFile::remove(_ruta + extra);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, u"version2"_qs);
         db.setDatabaseName(_ruta);
