@@ -87,7 +87,9 @@ void Guardia::leeClub() {
     } catch (const ErrorPreferencias &) {
         velmor.favoritos.clear();
     }
-    // The club's teams as the app last received them: no request on a day without matches.
+    // The club's teams as the app last received them: no request on a day without matches. The
+    // store named at start may still be opening: no window waits here.
+    almacen::esperaEscrituras();
     const std::optional<almacen::Guardada> guardada =
         almacen::lee(direccionServidorClub() + QStringLiteral("?club=") + velmor.idClub, QString());
     if (!guardada)

@@ -228,6 +228,9 @@ QCoro::Task<> Vigilante::pregunta(QString idEquipo) {
 std::optional<FilaPartido> Vigilante::partidoDelClub(const QString &idPartido) const {
     if (const auto it = _delClub.constFind(idPartido); it != _delClub.cend())
         return it->fila;
+    // Asked once, for a notice the user chose: worth waiting for the store (just named, at a
+    // start by the bus) rather than calling the match unknown.
+    almacen::esperaEscrituras();
     QStringList equipos = velmor.favoritos;
     try {
         equipos += preferencias::lista(velmor.claveFavoritos());
