@@ -4,7 +4,8 @@
 # make bench — build and run every benchmark program (bench/README.md reads the figures)
 
 PACKAGES := cmake g++ make ninja-build qt6-base-dev qt6-httpserver-dev qcoro-qt6-dev qt6-translations-l10n \
-            fonts-dejavu-core ccache tzdata libqt6sql6-sqlite libical-dev pkg-config dbus ghostscript
+            fonts-dejavu-core ccache tzdata libqt6sql6-sqlite libical-dev pkg-config dbus ghostscript \
+            desktop-file-utils
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PORT := 28471
 JOBS := $(shell nproc 2>/dev/null || echo 2)

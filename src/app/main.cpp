@@ -1,4 +1,5 @@
 #include "agenda/calendariofavoritos.h"
+#include "app/aplicacionbus.h"
 #include "app/navegacion.h"
 #include "club/club.h"
 #include "core/ajustes.h"
@@ -12,8 +13,12 @@
 #ifdef BURNALEDA_MEDIDA
 #include "app/medida.h"
 #endif
+#ifdef BURNALEDA_SONDA
+#include "sonda.h"
+#endif
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QIcon>
 #include <QLocale>
 
@@ -40,10 +45,19 @@ int main(int argc, char *argv[]) {
     instalaTraduccionQt(&app);
     aplicaTema(app);
 
+    // One app per session: a second start brings the first to the front and ends.
+    auto *aplicacion = new AplicacionBus(&app);
+    if (aplicacion->reclama(QDBusConnection::sessionBus()) == AplicacionBus::Arranque::Segunda)
+        return 0;
+
     Navegacion navegacion;
+    navegacion.atiende(aplicacion);
 #ifdef BURNALEDA_MEDIDA
     if (!medida::prepara(navegacion))
         return 2;
+#endif
+#ifdef BURNALEDA_SONDA
+    sonda::prepara(navegacion);
 #endif
     navegacion.ventana().show();
     return app.exec();

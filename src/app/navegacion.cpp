@@ -1,6 +1,7 @@
 #include "app/navegacion.h"
 
 #include "agenda/paginaagenda.h"
+#include "app/aplicacionbus.h"
 #include "avisos/notificador.h"
 #include "avisos/vigilante.h"
 #include "club/paginaclub.h"
@@ -9,6 +10,7 @@
 #include "match/paginapartido.h"
 #include "team/equipo.h"
 #include "team/paginaequipo.h"
+#include "widgets/dialogo.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -80,6 +82,32 @@ void Navegacion::verPartido(const CambioPartido &cambio) {
     tuEquipo->partido = cambio.fila.entrada;
     tuEquipo->idPartido = cambio.fila.idPartido;
     abrePartido();
+}
+
+void Navegacion::verPartidoPorId(const QString &idPartido) {
+    if (const std::optional<FilaPartido> fila = _vigilante->partidoDelClub(idPartido);
+        fila && fila->tieneDetalles()) {
+        CambioPartido cambio;
+        cambio.fila = *fila;
+        verPartido(cambio);
+        return;
+    }
+    _ventana.aparece();
+    abreDialogoSinDetalles(_ventana.paginaActual());
+}
+
+void Navegacion::atiende(AplicacionBus *aplicacion) {
+    connect(aplicacion, &AplicacionBus::activada, this, [this](const QString &token) {
+        // The platform lets a window take the focus with the token the launcher gave.
+        if (!token.isEmpty())
+            qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+        _ventana.aparece();
+    });
+    connect(aplicacion, &AplicacionBus::verPartido, this, &Navegacion::verPartidoPorId);
+    connect(aplicacion, &AplicacionBus::verAgenda, this, [this] {
+        _ventana.aparece();
+        abreAgenda();
+    });
 }
 
 void Navegacion::cambioPartido(const CambioPartido &cambio, bool avisar) {

@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+class AplicacionBus;
 class Notificador;
 class PaginaClub;
 class PaginaEquipo;
@@ -26,6 +27,11 @@ public Q_SLOTS:
     void abrePartido();
     // The user chose "Ver partido" on a notice: the window comes to the front with the match.
     void verPartido(const CambioPartido &cambio);
+    // Action "ver-partido" from the bus: the match of a club team with that identifier, or the
+    // dialog of a match without details when none is known or it has no details.
+    void verPartidoPorId(const QString &idPartido);
+    // Takes what the bus asks: come to the front, a match, the agenda.
+    void atiende(AplicacionBus *aplicacion);
 
 private:
     void abreEquipo();

@@ -290,15 +290,18 @@ void Notificador::accionInvocada(uint id, const QString &accion, const QDBusMess
 }
 
 void Notificador::cerrada(uint id, uint, const QDBusMessage &senal) {
-    if (senal.service() == _propietario)
-        _abiertas.remove(id);
+    if (senal.service() == _propietario && _abiertas.remove(id) && _abiertas.isEmpty())
+        Q_EMIT todasCerradas();
 }
 
 void Notificador::propietarioCambiado(const QString &, const QString &, const QString &ahora) {
     // A new server starts its ids again: the old ones would name another program's notices.
     _propietario = ahora;
     _marcado.reset();
+    const bool habia = !_abiertas.isEmpty();
     _abiertas.clear();
+    if (habia)
+        Q_EMIT todasCerradas();
 }
 
 #include "moc_notificador.cpp"

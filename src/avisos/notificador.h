@@ -36,6 +36,8 @@ public:
     void notifica(const CambioPartido &cambio);
     // Sends again the notices whose call failed: the watcher calls it at each of its checks.
     void reintenta();
+    // Whether a notice of this run is still on the desktop.
+    bool hayAbiertas() const { return !_abiertas.isEmpty(); }
 
 Q_SIGNALS:
     // The user chose "Ver partido" on the notice of `cambio`.
@@ -44,6 +46,8 @@ Q_SIGNALS:
     void verAgenda();
     // A call to the notification service ended: the notice shown, or the call failed.
     void enviada(bool mostrada);
+    // The last notice of this run on the desktop was closed.
+    void todasCerradas();
 
 private Q_SLOTS:
     void accionInvocada(uint id, const QString &accion, const QDBusMessage &senal);

@@ -3,6 +3,7 @@
 #include "club/club.h"
 #include "core/errores.h"
 #include "core/json.h"
+#include "core/preferencias.h"
 #include "core/reloj.h"
 #include "federacion/fecha.h"
 #include "service/almacen.h"
@@ -114,12 +115,17 @@ void Vigilante::conoce(const QDateTime &ahora) {
         const std::optional<Respuesta> r =
             guardada(QStringLiteral("teamTrajectory"), peticionTrayectoria(id));
         bool sinHoraHoy = false;
+        bool juegaHoy = false;
         if (r) {
             const QJsonArray partidos = partidosDe(*r);
             anotaPartidos(id, partidos);
-            for (const FilaPartido &f : filasPartido(partidos, id))
+            for (const FilaPartido &f : filasPartido(partidos, id)) {
                 sinHoraHoy = sinHoraHoy || (f.saque.dia() == hoy && !f.saque.tieneHora());
+                juegaHoy = juegaHoy || f.saque.dia() == hoy;
+            }
         }
+        if (_soloDiasDePartido && !juegaHoy)
+            continue;
         // A list older than a day, or one from before today that has today's kick-off still to be
         // fixed, is asked for once that day.
         const bool anticuada = !r || !r->llegada.isValid() || r->llegada.msecsTo(ahora) > msDia ||
@@ -159,6 +165,10 @@ void Vigilante::revisa() {
     qint64 espera = revisionMaximaMs;
     if (plan.siguiente.isValid())
         espera = std::clamp<qint64>(ahora.msecsTo(plan.siguiente), 1000, revisionMaximaMs);
+    else if (_soloDiasDePartido && _enCurso.isEmpty())
+        // Nothing more today: the next look is the next day's first minute.
+        espera = std::max<qint64>(1000, ahora.msecsTo(hoy.addDays(1).startOfDay(zonaFederacion())) +
+                                            revisionMaximaMs);
     _temporizador.start(int(espera));
 }
 
@@ -213,6 +223,34 @@ QCoro::Task<> Vigilante::pregunta(QString idEquipo) {
         co_return;
     _enCurso.remove(idEquipo);
     Q_EMIT preguntado(idEquipo);
+}
+
+std::optional<FilaPartido> Vigilante::partidoDelClub(const QString &idPartido) const {
+    if (const auto it = _delClub.constFind(idPartido); it != _delClub.cend())
+        return it->fila;
+    // Asked once, for a notice the user chose: worth waiting for the store (just named, at a
+    // start by the bus) rather than calling the match unknown.
+    almacen::esperaEscrituras();
+    QStringList equipos = velmor.favoritos;
+    try {
+        equipos += preferencias::lista(velmor.claveFavoritos());
+    } catch (const ErrorPreferencias &) {
+    }
+    for (const QJsonValue &e : std::as_const(velmor.equipos))
+        equipos << json::texto(e.toObject(), QLatin1String("id_equipo"));
+    equipos.removeDuplicates();
+    for (const QString &id : std::as_const(equipos)) {
+        if (id.isEmpty())
+            continue;
+        const std::optional<Respuesta> r =
+            guardada(QStringLiteral("teamTrajectory"), peticionTrayectoria(id));
+        if (!r)
+            continue;
+        for (const FilaPartido &f : filasPartido(partidosDe(*r), id))
+            if (f.tieneId() && f.idPartido == idPartido)
+                return f;
+    }
+    return std::nullopt;
 }
 
 void Vigilante::anotaPartidos(const QString &idEquipo, const QJsonArray &partidos) {

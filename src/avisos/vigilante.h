@@ -12,6 +12,8 @@
 
 #include <QCoroTask>
 
+#include <optional>
+
 // The match day: asks for the lists of the favourite teams that play today as `horario` says,
 // reminds of their matches in the morning, and turns every new reply to such a list, whichever
 // load asked for it, into the changes it brings. The clock is `reloj`'s, the days and kick-offs
@@ -34,6 +36,17 @@ public:
 
     // What the watcher knows of the matches to watch (for tests and the timer).
     const QList<horario::PartidoVigilado> &partidos() const { return _partidos; }
+
+    // Only match days: a favourite's list is asked for only when it shows a match that day, and
+    // a day with nothing more to do sleeps until the next. For the windowless watch, whose
+    // favourites do not change while it watches.
+    void soloDiasDePartido(bool solo) { _soloDiasDePartido = solo; }
+    // Milliseconds until the next look; -1 when none is planned.
+    int esperaMs() const { return _temporizador.remainingTime(); }
+
+    // A club team's match by its identifier, as its latest list says: the lists seen in this run,
+    // then the stored lists of the favourites and of the club's teams.
+    std::optional<FilaPartido> partidoDelClub(const QString &idPartido) const;
 
 Q_SIGNALS:
     // A change of any club team's match. `avisar`: a favourite's, the switch on, and told for
@@ -61,6 +74,7 @@ private:
 
     QTimer _temporizador;
     bool _activo = true;
+    bool _soloDiasDePartido = false;
     QList<horario::PartidoVigilado> _partidos;
     QHash<QString, QDateTime> _ultimaPeticion;
     QSet<QString> _enCurso;

@@ -2,6 +2,7 @@
 
 #include "club/club.h"
 #include "club/estrella.h"
+#include "core/autoarranque.h"
 #include "core/errores.h"
 #include "core/interruptor.h"
 #include "core/preferencias.h"
@@ -22,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -201,16 +203,40 @@ QWidget *PaginaClub::creaInterruptorAvisos() {
     interruptor->setToolTip(QStringLiteral(
         "Resultados y cambios de horario de tus equipos favoritos, el día del partido"));
     interruptor->setChecked(avisos::activos());
-    connect(interruptor, &QCheckBox::toggled, this, [this](bool activos) {
+    // The watch at login, when the window is closed: the autostart entry is the setting.
+    auto *cerrada = new QCheckBox(QStringLiteral("También con la aplicación cerrada"));
+    cerrada->setObjectName(QStringLiteral("interruptorAutoarranque"));
+    cerrada->setAccessibleName(cerrada->text());
+    cerrada->setToolTip(QStringLiteral(
+        "Un pequeño programa sin ventana vigila tus favoritos desde que inicias la sesión"));
+    cerrada->setChecked(autoarranque::activo());
+    cerrada->setEnabled(interruptor->isChecked());
+    connect(interruptor, &QCheckBox::toggled, this, [this, cerrada](bool activos) {
         avisos::fijaActivos(activos);
+        cerrada->setEnabled(activos);
         Q_EMIT avisosCambiados(activos);
     });
-    // Lined up with the texts of the cards.
+    connect(cerrada, &QCheckBox::toggled, this, [cerrada](bool activo) {
+        // A folder that cannot be written leaves the box as the file is.
+        if (!autoarranque::fija(activo, autoarranque::programaAvisos())) {
+            const QSignalBlocker bloqueo(cerrada);
+            cerrada->setChecked(autoarranque::activo());
+        }
+    });
+    // Lined up with the texts of the cards; the second one under the first's text.
     auto *fila = new QWidget;
-    auto *disposicion = new QHBoxLayout(fila);
-    disposicion->setContentsMargins(14, 2, 14, 2);
-    disposicion->addWidget(interruptor);
-    disposicion->addStretch(1);
+    auto *columna = new QVBoxLayout(fila);
+    columna->setContentsMargins(14, 2, 14, 2);
+    columna->setSpacing(2);
+    columna->addWidget(interruptor, 0, Qt::AlignLeft);
+    auto *sangria = new QHBoxLayout;
+    sangria->setContentsMargins(
+        interruptor->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, interruptor) +
+            interruptor->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr,
+                                              interruptor),
+        0, 0, 0);
+    sangria->addWidget(cerrada, 0, Qt::AlignLeft);
+    columna->addLayout(sangria);
     return fila;
 }
 

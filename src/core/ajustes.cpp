@@ -24,4 +24,11 @@ QString idAplicacion() {
     return QStringLiteral(BURNALEDA_APP_ID);
 }
 
+QString rutaBusAplicacion() {
+    // As desktop launchers derive it: "-" is not allowed in an object path.
+    QString ruta = u'/' + idAplicacion();
+    ruta.replace(u'.', u'/').replace(u'-', u'_');
+    return ruta;
+}
+
 } // namespace ajustes

@@ -12,6 +12,8 @@ QString direccionDatos();
 QString agenteUsuario();
 // The desktop identity: the name of the installed .desktop file and of the icon.
 QString idAplicacion();
+// The object path of the application interface on the session bus: the id with "/" for ".".
+QString rutaBusAplicacion();
 
 // A server that stops sending for this long ends the request with an error.
 inline constexpr int tiempoMaximoMs = 20000;

@@ -38,6 +38,10 @@ bool activos() {
     return valor;
 }
 
+void relee() {
+    leido().reset();
+}
+
 void fijaActivos(bool valor) {
     leido() = Leido{preferencias::ruta(), valor};
     preferencias::escribeSinEsperar(clave, valor ? QStringLiteral("si") : QStringLiteral("no"));

@@ -5,6 +5,8 @@
 namespace avisos {
 
 bool activos();
+// Forgets what activos() read: another process may have changed the preferences since.
+void relee();
 // Returns at once: the preferences are written on a pool thread, never over a reading of the
 // favourites that failed.
 void fijaActivos(bool activos);

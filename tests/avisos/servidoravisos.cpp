@@ -21,6 +21,12 @@ void ServidorNotificaciones::emite(const QDBusConnection &conexion, const QStrin
     conexion.send(m);
 }
 
+bool ServidorNotificaciones::sirveEn(QDBusConnection conexion) {
+    return conexion.registerObject(
+               ruta, this, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals) &&
+           conexion.registerService(interfaz);
+}
+
 uint ServidorNotificaciones::Notify(const QString &aplicacion, uint reemplaza, const QString &icono,
                                     const QString &resumen, const QString &cuerpo,
                                     const QStringList &acciones, const QVariantMap &pistas,
@@ -62,11 +68,18 @@ void ServidorNotificaciones::Termina() {
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
 }
 
-bool BusPrivado::arranca(const QString &programaServidor) {
+bool BusPrivado::arranca(const QString &programaServidor, const QHash<QString, QString> &otros) {
     if (!_dir.isValid())
         return false;
     const QString servicios = _dir.filePath(QStringLiteral("servicios"));
     QDir().mkpath(servicios);
+    for (auto it = otros.cbegin(); it != otros.cend(); ++it) {
+        QFile servicio(servicios + u'/' + it.key() + u".service");
+        if (!servicio.open(QIODevice::WriteOnly))
+            return false;
+        servicio.write("[D-BUS Service]\nName=" + it.key().toUtf8() +
+                       "\nExec=" + it.value().toUtf8() + '\n');
+    }
     if (!programaServidor.isEmpty()) {
         QFile servicio(servicios + u"/org.freedesktop.Notifications.service");
         if (!servicio.open(QIODevice::WriteOnly))

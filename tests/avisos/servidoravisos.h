@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QHash>
 #include <QObject>
 #include <QProcess>
 #include <QString>
@@ -38,6 +39,9 @@ public:
     // Notify answers this late, without holding the test's event loop.
     int retrasoMs = 0;
 
+    // Serves the service's object and name on `conexion`; false when either is taken.
+    bool sirveEn(QDBusConnection conexion);
+
     // Sends a signal of the service's interface from `conexion`, whoever owns the name there.
     static void emite(const QDBusConnection &conexion, const QString &senal,
                       const QVariantList &argumentos);
@@ -66,7 +70,8 @@ private:
 class BusPrivado {
 public:
     // Starts dbus-daemon; `programaServidor` is the stand-in's path (empty: nothing to start).
-    bool arranca(const QString &programaServidor);
+    // `otros`: more names the bus starts on demand, each with its service file's Exec line.
+    bool arranca(const QString &programaServidor, const QHash<QString, QString> &otros = {});
     void para();
     QString direccion() const { return _direccion; }
     void permiteArranque(bool permitido);

@@ -20,13 +20,22 @@ test -s "$prefijo/share/icons/hicolor/scalable/apps/$id.svg"
 test -x "$prefijo/bin/burnaleda"
 echo "instalado en $prefijo: ejecutable, entrada de escritorio, metainfo e iconos válidos"
 
+# (Re)starts the sample service with the arguments given and waits until it listens.
+sirve() {
+    if [ -n "${svc:-}" ]; then
+        kill "$svc" 2>/dev/null || true
+        wait "$svc" 2>/dev/null || true
+    fi
+    "$servicio" --port "$puerto" "$@" &
+    svc=$!
+    for _ in $(seq 1 100); do
+        (exec 3<>/dev/tcp/127.0.0.1/"$puerto") 2>/dev/null && break
+        sleep 0.1
+    done
+}
+
 # The season stands at today, so that the agenda's week has matches.
-"$servicio" --port "$puerto" --hoy "$(date +%F)" &
-svc=$!
-for _ in $(seq 1 100); do
-    (exec 3<>/dev/tcp/127.0.0.1/"$puerto") 2>/dev/null && break
-    sleep 0.1
-done
+sirve --hoy "$(date +%F)"
 
 export XDG_CONFIG_HOME="$prefijo/config" XDG_RUNTIME_DIR="$prefijo/run"
 # Where the exported calendar goes, typed into the app's save dialog.
@@ -47,14 +56,7 @@ xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session -- bash -c '
 # Match day: the service's day runs 30 times as fast, so that a club match of the coming week
 # moves its kick-off 20 seconds after it starts; every club team is a favourite. The agenda,
 # loaded before and after the move, brings the change, and the app's notice must cross the bus.
-kill "$svc" 2>/dev/null || true
-wait "$svc" 2>/dev/null || true
-"$servicio" --port "$puerto" --hoy "$(date +%F)" --hora 09:00 --reloj-rapido 30 &
-svc=$!
-for _ in $(seq 1 100); do
-    (exec 3<>/dev/tcp/127.0.0.1/"$puerto") 2>/dev/null && break
-    sleep 0.1
-done
+sirve --hoy "$(date +%F)" --hora 09:00 --reloj-rapido 30
 cambio=$(($(date +%s) + 20))
 export XDG_CONFIG_HOME="$prefijo/config-avisos" XDG_CACHE_HOME="$prefijo/cache-avisos"
 mkdir -p "$XDG_CONFIG_HOME/burnaleda/burnaleda"
@@ -84,3 +86,30 @@ grep -A12 "member=Notify" "$monitor" | grep -E '^ *string "(Burnaleda CF|Resulta
 grep -q '"Cambio de horario: ' "$monitor" || { echo "ninguna notificación del cambio de horario"; exit 1; }
 grep -q '"desktop-entry"' "$monitor" && grep -q "\"$id\"" "$monitor"
 echo "notificación del cambio de horario enviada por el bus de sesión"
+
+# One app per session and the watch with the window closed, on a session bus that reads the
+# installed service folder: the favourites and stored lists of the match day above.
+sirve --hoy "$(date +%F)"
+test -s "$prefijo/share/dbus-1/services/$id.service"
+grep -qx "Exec=$prefijo/bin/burnaleda" "$prefijo/share/dbus-1/services/$id.service"
+test -x "$prefijo/bin/burnaleda-avisos"
+partido=$(/usr/bin/python3 -c '
+import json, sys, urllib.parse, urllib.request
+base = "http://127.0.0.1:%s" % sys.argv[1]
+equipos = json.load(urllib.request.urlopen(base + "/velmor/velmor.php?club=1057"))
+for e in equipos:
+    cuerpo = urllib.parse.urlencode({"param_id_equipo": e["id_equipo"]}).encode()
+    lista = json.load(urllib.request.urlopen(base + "/federacion/teamTrajectory", cuerpo))
+    for p in lista.get("datos", []):
+        if ":" in p.get("fecha", ""):
+            print(p["id_partido"])
+            sys.exit(0)
+sys.exit(1)' "$puerto")
+# The app the bus starts takes its environment from the bus, not from the caller.
+export XDG_DATA_DIRS="$prefijo/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
+xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session -- bash -c '
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
+    /usr/bin/python3 "$2/unica_atspi.py" "$1" "$3"
+' _ "$prefijo" "$aqui" "$partido"
+echo "una sola aplicación por sesión y avisos con la ventana cerrada, instalados"
