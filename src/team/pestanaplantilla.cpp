@@ -7,10 +7,11 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
-#include <QScrollArea>
 #include <QSet>
 #include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -56,6 +57,37 @@ QString claveNombre(const QString &nombre) {
             clave += c;
     return clave.toCaseFolded();
 }
+
+// A cell is one line of plain text: drawn straight, without the style's text layout, which
+// measured each cell twice at every paint.
+class DelegadoCifras final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *p, const QStyleOptionViewItem &opcion,
+               const QModelIndex &indice) const override {
+        p->save();
+        const bool foco = opcion.state & QStyle::State_HasFocus;
+        if (foco || opcion.state & QStyle::State_MouseOver)
+            p->fillRect(opcion.rect, opcion.palette.color(QPalette::AlternateBase));
+        if (foco) {
+            p->setPen(colorResaltado);
+            p->drawRect(opcion.rect.adjusted(0, 0, -1, -1));
+        }
+        p->setFont(opcion.font);
+        p->setPen(opcion.palette.color(QPalette::Text));
+        const QRect texto = opcion.rect.adjusted(6, 0, -6, 0);
+        QString t = indice.data(Qt::DisplayRole).toString();
+        if (indice.column() == ModeloPlantilla::Jugador)
+            t = opcion.fontMetrics.elidedText(t, Qt::ElideRight, texto.width());
+        p->drawText(texto,
+                    Qt::TextSingleLine | (indice.column() == ModeloPlantilla::Jugador
+                                              ? Qt::AlignLeft | Qt::AlignVCenter
+                                              : Qt::AlignCenter),
+                    t);
+        p->restore();
+    }
+};
 
 } // namespace
 
@@ -201,6 +233,8 @@ PestanaPlantilla::PestanaPlantilla(QString idEquipo, QJsonArray partidos, QJsonA
     _ordenado->setSortRole(ModeloPlantilla::RolOrden);
     _tabla->setObjectName(QStringLiteral("tablaPlantilla"));
     _tabla->setAccessibleName(QStringLiteral("Plantilla"));
+    _tabla->desplazaFilas();
+    _tabla->setItemDelegate(new DelegadoCifras(_tabla));
     _tabla->setModel(_ordenado);
     _tabla->setSortingEnabled(true);
     _tabla->sortByColumn(ModeloPlantilla::Minutos, Qt::DescendingOrder);
@@ -208,6 +242,7 @@ PestanaPlantilla::PestanaPlantilla(QString idEquipo, QJsonArray partidos, QJsonA
     _tabla->horizontalHeader()->setSectionResizeMode(ModeloPlantilla::Jugador,
                                                      QHeaderView::Stretch);
     _tabla->verticalHeader()->setDefaultSectionSize(32);
+    anchosColumnas();
     _orden->setCurrentIndex(ModeloPlantilla::Minutos);
     connect(_tabla, &TablaPulsable::pulsado, this, [this](const QModelIndex &i) {
         const CifrasJugador &f = _modelo->fila(_ordenado->mapToSource(i).row());
@@ -220,26 +255,20 @@ PestanaPlantilla::PestanaPlantilla(QString idEquipo, QJsonArray partidos, QJsonA
     _sinActa->setWordWrap(true);
     _sinActa->hide();
 
-    // Scrolled as a whole, as the other tabs are: a narrow window keeps its width.
-    auto *contenido = new QWidget;
-    auto *columna = new QVBoxLayout(contenido);
+    // The table scrolls its own rows: grown to all of them inside a scroll area, it would be
+    // laid out and painted whole. The selectors give way in a narrow window.
+    for (QComboBox *selector : {_competicion, _orden}) {
+        selector->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        selector->setMinimumContentsLength(8);
+    }
+    auto *columna = new QVBoxLayout(this);
     columna->setContentsMargins(8, 8, 8, 12);
     columna->setSpacing(8);
     columna->addLayout(opciones);
     columna->addWidget(_progreso);
     columna->addWidget(_barra);
-    columna->addWidget(_tabla);
+    columna->addWidget(_tabla, 1);
     columna->addWidget(_sinActa);
-    columna->addStretch(1);
-    auto *area = new QScrollArea(this);
-    area->setObjectName(QStringLiteral("areaPlantilla"));
-    area->setAccessibleName(QStringLiteral("Plantilla"));
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidget(contenido);
-    auto *marco = new QVBoxLayout(this);
-    marco->setContentsMargins(0, 0, 0, 0);
-    marco->addWidget(area);
     setFocusProxy(_tabla);
     muestra(true);
 }
@@ -250,6 +279,21 @@ void PestanaPlantilla::showEvent(QShowEvent *e) {
     QWidget::showEvent(e);
     if (!_carga)
         carga();
+}
+
+void PestanaPlantilla::changeEvent(QEvent *e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        anchosColumnas();
+}
+
+// From the headings and the widest figure a season can have, never from the rows: the widths
+// stay as the records come, and no cell is measured.
+void PestanaPlantilla::anchosColumnas() {
+    QHeaderView *cabecera = _tabla->horizontalHeader();
+    const int cifras = _tabla->fontMetrics().horizontalAdvance(QStringLiteral("0.000"));
+    for (int c = ModeloPlantilla::Dorsal; c < ModeloPlantilla::Columnas; ++c)
+        _tabla->setColumnWidth(c, qMax(cabecera->sectionSizeHint(c), cifras + 12) + 12);
 }
 
 void PestanaPlantilla::carga() {
@@ -287,7 +331,6 @@ void PestanaPlantilla::muestra(bool reinicia) {
         _sinActa->setText(u"Sin acta: "_qs + _carga->sinActa.join(u", "));
         _sinActa->setVisible(!_carga->sinActa.isEmpty());
     }
-    _tabla->ajustaColumnas();
 }
 
 void PestanaPlantilla::ordena(int columna) {

@@ -73,9 +73,11 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     void carga();
+    void anchosColumnas();
     void muestra(bool reinicia);
     void ordena(int columna);
 

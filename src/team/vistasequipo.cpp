@@ -83,7 +83,16 @@ void TablaPulsable::ajustaColumnas() {
     updateGeometry();
 }
 
+void TablaPulsable::desplazaFilas() {
+    _creceConFilas = false;
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    updateGeometry();
+}
+
 QSize TablaPulsable::sizeHint() const {
+    if (!_creceConFilas)
+        return QTableView::sizeHint();
     int ancho = 0;
     for (int c = 0; c < horizontalHeader()->count(); ++c)
         ancho += columnWidth(c);
@@ -94,11 +103,13 @@ QSize TablaPulsable::sizeHint() const {
 }
 
 QSize TablaPulsable::minimumSizeHint() const {
+    if (!_creceConFilas)
+        return QTableView::minimumSizeHint();
     return {80, sizeHint().height()};
 }
 
 bool TablaPulsable::hasHeightForWidth() const {
-    return true;
+    return _creceConFilas;
 }
 
 // Narrower than its columns, the table scrolls sideways and needs the scroll bar's height too.

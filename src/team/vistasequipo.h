@@ -32,6 +32,8 @@ public:
 
     // Fits the columns to their texts, with room between them, after the rows changed.
     void ajustaColumnas();
+    // Scrolls its rows itself, as high as its place: for a table that is the whole of its page.
+    void desplazaFilas();
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override;
@@ -42,6 +44,9 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    bool _creceConFilas = true;
 };
 
 // Paints a match card of ModeloPartidos: the matchday at the leading edge (tab "Partidos"), the

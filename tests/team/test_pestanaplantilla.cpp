@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -142,6 +143,18 @@ private Q_SLOTS:
         QCOMPARE(abre.first().at(0).toString(), u"1"_qs);
         QCOMPARE(abre.first().at(1).toString(),
                  u"Temporada 2026-27: 3 partidos, 270 minutos, 2 goles"_qs);
+    }
+
+    // A narrow window keeps its width: the selectors give way and the table scrolls sideways,
+    // its columns as wide as before; its rows scroll inside it.
+    void estrecha_laTablaSeDesplaza() {
+        const int dorsal = tabla()->columnWidth(ModeloPlantilla::Dorsal);
+        QVERIFY2(_pestana->minimumSizeHint().width() <= 360,
+                 qPrintable(QString::number(_pestana->minimumSizeHint().width())));
+        _pestana->resize(360, 200);
+        QVERIFY(esperaHasta([&] { return tabla()->horizontalScrollBar()->maximum() > 0; }));
+        QCOMPARE(tabla()->columnWidth(ModeloPlantilla::Dorsal), dorsal);
+        QVERIFY(tabla()->verticalScrollBar()->maximum() > 0);
     }
 
 private:
