@@ -257,10 +257,8 @@ PestanaPlantilla::PestanaPlantilla(QString idEquipo, QJsonArray partidos, QJsonA
 
     // The table scrolls its own rows: grown to all of them inside a scroll area, it would be
     // laid out and painted whole. The selectors give way in a narrow window.
-    for (QComboBox *selector : {_competicion, _orden}) {
-        selector->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        selector->setMinimumContentsLength(8);
-    }
+    for (QComboBox *selector : {_competicion, _orden})
+        selector->setMinimumWidth(selector->fontMetrics().averageCharWidth() * 8);
     auto *columna = new QVBoxLayout(this);
     columna->setContentsMargins(8, 8, 8, 12);
     columna->setSpacing(8);

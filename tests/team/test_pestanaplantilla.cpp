@@ -149,9 +149,9 @@ private Q_SLOTS:
     // its columns as wide as before; its rows scroll inside it.
     void estrecha_laTablaSeDesplaza() {
         const int dorsal = tabla()->columnWidth(ModeloPlantilla::Dorsal);
-        QVERIFY2(_pestana->minimumSizeHint().width() <= 360,
+        QVERIFY2(_pestana->minimumSizeHint().width() <= 300,
                  qPrintable(QString::number(_pestana->minimumSizeHint().width())));
-        _pestana->resize(360, 200);
+        _pestana->resize(300, 200);
         QVERIFY(esperaHasta([&] { return tabla()->horizontalScrollBar()->maximum() > 0; }));
         QCOMPARE(tabla()->columnWidth(ModeloPlantilla::Dorsal), dorsal);
         QVERIFY(tabla()->verticalScrollBar()->maximum() > 0);
