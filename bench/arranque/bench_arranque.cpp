@@ -22,12 +22,7 @@ int main(int argc, char *argv[]) {
     }
     // The app's preferences go to a place of this run, never to the user's.
     QTemporaryDir hogar;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
-    entorno.insert(u"XDG_CONFIG_HOME"_qs, hogar.filePath(u"config"_qs));
-    entorno.insert(u"XDG_DATA_HOME"_qs, hogar.filePath(u"data"_qs));
-    entorno.insert(u"XDG_CACHE_HOME"_qs, hogar.filePath(u"cache"_qs));
-    entorno.insert(u"XDG_RUNTIME_DIR"_qs, hogar.path());
+    QProcessEnvironment entorno = medicion::entornoDeRonda(hogar.path());
 
     const QString programaApp = QStringLiteral(BENCH_APP);
     const QString programaDesnudo = QStringLiteral(BENCH_ETIQUETA);

@@ -31,6 +31,18 @@
 
 namespace medicion {
 
+// The environment of a process of the app in a run: offscreen, its folders under `hogar`, so
+// that the user's preferences and store are never read or written.
+inline QProcessEnvironment entornoDeRonda(const QString &hogar) {
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), hogar + QStringLiteral("/config"));
+    entorno.insert(QStringLiteral("XDG_DATA_HOME"), hogar + QStringLiteral("/data"));
+    entorno.insert(QStringLiteral("XDG_CACHE_HOME"), hogar + QStringLiteral("/cache"));
+    entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), hogar);
+    return entorno;
+}
+
 // Wall time of one whole process in ms, or -1 when it did not end well.
 inline double ejecutaProceso(const QString &programa, const QStringList &argumentos,
                              const QProcessEnvironment &entorno) {

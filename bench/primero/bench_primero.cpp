@@ -78,13 +78,7 @@ int main(int argc, char *argv[]) {
 
     // The home list, as a process with the app's own folders of this run.
     QTemporaryDir hogar;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
-    entorno.insert(u"XDG_CONFIG_HOME"_qs, hogar.filePath(u"config"_qs));
-    entorno.insert(u"XDG_DATA_HOME"_qs, hogar.filePath(u"data"_qs));
-    entorno.insert(u"XDG_CACHE_HOME"_qs, hogar.filePath(u"cache"_qs));
-    entorno.insert(u"XDG_RUNTIME_DIR"_qs, hogar.path());
-    entorno.remove(u"DBUS_SESSION_BUS_ADDRESS"_qs);
+    QProcessEnvironment entorno = medicion::entornoDeRonda(hogar.path());
     const QStringList argumentosApp = {u"--servicio"_qs, *baseLenta};
     auto arranqueApp = [&] {
         return medicion::ejecutaProceso(QStringLiteral(BENCH_APP), argumentosApp, entorno);
