@@ -5,38 +5,10 @@
 #include "medicion.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <cstdio>
-
-namespace {
-
-// Wall time of one whole process in ms, or -1 when it did not end well.
-double ejecuta(const QString &programa, const QStringList &argumentos,
-               const QProcessEnvironment &entorno) {
-    QProcess proceso;
-    proceso.setProcessEnvironment(entorno);
-    QElapsedTimer reloj;
-    reloj.start();
-    proceso.start(programa, argumentos);
-    if (!proceso.waitForFinished(90000)) {
-        proceso.kill();
-        proceso.waitForFinished();
-        std::fprintf(stderr, "%s did not finish\n", qPrintable(programa));
-        return -1;
-    }
-    const double ms = double(reloj.nsecsElapsed()) / 1e6;
-    if (proceso.exitStatus() != QProcess::NormalExit || proceso.exitCode() != 0) {
-        std::fprintf(stderr, "%s ended with code %d:\n%s\n", qPrintable(programa),
-                     proceso.exitCode(), proceso.readAllStandardError().constData());
-        return -1;
-    }
-    return ms;
-}
-
-} // namespace
 
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
@@ -50,18 +22,15 @@ int main(int argc, char *argv[]) {
     }
     // The app's preferences go to a place of this run, never to the user's.
     QTemporaryDir hogar;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
-    entorno.insert(u"XDG_CONFIG_HOME"_qs, hogar.filePath(u"config"_qs));
-    entorno.insert(u"XDG_DATA_HOME"_qs, hogar.filePath(u"data"_qs));
-    entorno.insert(u"XDG_CACHE_HOME"_qs, hogar.filePath(u"cache"_qs));
-    entorno.insert(u"XDG_RUNTIME_DIR"_qs, hogar.path());
+    QProcessEnvironment entorno = medicion::entornoDeRonda(hogar.path());
 
     const QString programaApp = QStringLiteral(BENCH_APP);
     const QString programaDesnudo = QStringLiteral(BENCH_ETIQUETA);
     const QStringList argumentosApp = {u"--servicio"_qs, *base};
-    auto arranqueApp = [&] { return ejecuta(programaApp, argumentosApp, entorno); };
-    auto arranqueDesnudo = [&] { return ejecuta(programaDesnudo, {}, entorno); };
+    auto arranqueApp = [&] {
+        return medicion::ejecutaProceso(programaApp, argumentosApp, entorno);
+    };
+    auto arranqueDesnudo = [&] { return medicion::ejecutaProceso(programaDesnudo, {}, entorno); };
 
     // Warm-up: both programs and their libraries in the page cache, the favourites written once.
     if (arranqueApp() < 0 || arranqueDesnudo() < 0)

@@ -6,10 +6,13 @@
 #include "servidor.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QList>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <QtGlobal>
 
@@ -27,6 +30,41 @@
 #include <vector>
 
 namespace medicion {
+
+// The environment of a process of the app in a run: offscreen, its folders under `hogar`, so
+// that the user's preferences and store are never read or written.
+inline QProcessEnvironment entornoDeRonda(const QString &hogar) {
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), hogar + QStringLiteral("/config"));
+    entorno.insert(QStringLiteral("XDG_DATA_HOME"), hogar + QStringLiteral("/data"));
+    entorno.insert(QStringLiteral("XDG_CACHE_HOME"), hogar + QStringLiteral("/cache"));
+    entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), hogar);
+    return entorno;
+}
+
+// Wall time of one whole process in ms, or -1 when it did not end well.
+inline double ejecutaProceso(const QString &programa, const QStringList &argumentos,
+                             const QProcessEnvironment &entorno) {
+    QProcess proceso;
+    proceso.setProcessEnvironment(entorno);
+    QElapsedTimer reloj;
+    reloj.start();
+    proceso.start(programa, argumentos);
+    if (!proceso.waitForFinished(90000)) {
+        proceso.kill();
+        proceso.waitForFinished();
+        std::fprintf(stderr, "%s did not finish\n", qPrintable(programa));
+        return -1;
+    }
+    const double ms = double(reloj.nsecsElapsed()) / 1e6;
+    if (proceso.exitStatus() != QProcess::NormalExit || proceso.exitCode() != 0) {
+        std::fprintf(stderr, "%s ended with code %d:\n%s\n", qPrintable(programa),
+                     proceso.exitCode(), proceso.readAllStandardError().constData());
+        return -1;
+    }
+    return ms;
+}
 
 inline double mediana(QList<double> valores) {
     if (valores.isEmpty())

@@ -78,8 +78,9 @@ bool CalendarioFavoritos::escribe() {
     for (const QString &id : std::as_const(velmor.favoritos)) {
         // A favourite whose list has not come in this run: as it was stored.
         if (!_listas.contains(id))
-            if (const std::optional<almacen::Guardada> g = almacen::lee(
-                    direccionEndpoint(QStringLiteral("teamTrajectory")), peticionLista(id))) {
+            if (const std::optional<almacen::Guardada> g =
+                    almacen::lee(direccionEndpoint(QStringLiteral("teamTrajectory")),
+                                 peticionLista(id), almacen::Espera::Apertura)) {
                 Respuesta r;
                 r.estado = 200;
                 r.cabeceras.append({QByteArrayLiteral("Content-Type"), g->contentType});

@@ -26,6 +26,7 @@ struct TrabajoAgenda {
     QList<EquipoAgenda> equipos;
     qsizetype siguienteEquipo = 0;
     QSet<QString> fallidos;
+    Pedido pedido = Pedido::Red;
 };
 
 QList<EquipoAgenda> equiposDelClub() {
@@ -45,15 +46,16 @@ QList<EquipoAgenda> equiposDelClub() {
 
 // The team's matches as the team page stores them (names, results and dates cleaned); none
 // when the list did not come whole.
-QCoro::Task<std::optional<QJsonArray>> partidosDe(std::weak_ptr<Agenda> agenda, QString idEquipo) {
+QCoro::Task<std::optional<QJsonArray>> partidosDe(std::weak_ptr<Agenda> agenda, QString idEquipo,
+                                                  Pedido pedido) {
     co_await PlazasPeticion::todas().toma(peticionesSimultaneas);
     const PlazaTomada plaza;
     // Left while waiting for a place: nothing to ask for.
     if (agenda.expired())
         co_return std::nullopt;
     try {
-        const Respuesta r = co_await postEndpoint(u"teamTrajectory",
-                                                  u"param_id_equipo=" + valorFormulario(idEquipo));
+        const Respuesta r = co_await postEndpoint(
+            u"teamTrajectory", u"param_id_equipo=" + valorFormulario(idEquipo), pedido);
         if (r.estado != 200)
             co_return std::nullopt;
         if (const std::shared_ptr<Agenda> a = agenda.lock())
@@ -97,7 +99,8 @@ QCoro::Task<> cargaEquipos(std::shared_ptr<TrabajoAgenda> trabajo) {
         if (trabajo->agenda.expired())
             co_return;
         const EquipoAgenda equipo = trabajo->equipos.at(trabajo->siguienteEquipo++);
-        const std::optional<QJsonArray> partidos = co_await partidosDe(trabajo->agenda, equipo.id);
+        const std::optional<QJsonArray> partidos =
+            co_await partidosDe(trabajo->agenda, equipo.id, trabajo->pedido);
         const std::shared_ptr<Agenda> agenda = trabajo->agenda.lock();
         if (!agenda)
             co_return;
@@ -117,8 +120,9 @@ QCoro::Task<> cargaEquipos(std::shared_ptr<TrabajoAgenda> trabajo) {
 
 } // namespace
 
-QCoro::Task<> fetchAgenda(std::weak_ptr<Agenda> agenda) {
+QCoro::Task<> fetchAgenda(std::weak_ptr<Agenda> agenda, Pedido pedido) {
     auto trabajo = std::make_shared<TrabajoAgenda>();
+    trabajo->pedido = pedido;
     trabajo->agenda = agenda;
     trabajo->equipos = equiposDelClub();
     if (const std::shared_ptr<Agenda> a = agenda.lock()) {
@@ -155,7 +159,7 @@ QCoro::Task<> fetchAgenda(std::weak_ptr<Agenda> agenda) {
         if (const std::shared_ptr<Agenda> a = agenda.lock())
             a->edad.anota(r);
     };
-    co_await fetchPrevias(agenda, previas, anota, edad);
+    co_await fetchPrevias(agenda, previas, anota, edad, pedido);
 
     if (const std::shared_ptr<Agenda> a = agenda.lock()) {
         a->terminada = true;

@@ -11,6 +11,7 @@
 #include "federacion/exportacion.h"
 #include "federacion/exportador.h"
 #include "team/equipo.h"
+#include "widgets/avisodatos.h"
 #include "widgets/barratitulo.h"
 #include "widgets/compartir.h"
 #include "widgets/dialogo.h"
@@ -41,6 +42,10 @@ PaginaAgenda::PaginaAgenda(QWidget *parent)
       _lista(new ListaPulsable(this)), _modelo(new ModeloAgenda(_lista)),
       _exportador(new ExportadorCalendario(this)) {
     setObjectName(QStringLiteral("paginaAgenda"));
+    _aviso = new AvisoDatos(this);
+    _barra->ponActualizar();
+    connect(_barra, &BarraTitulo::actualizar, this, [this] { recarga(true); });
+    connect(_aviso, &AvisoDatos::reintentar, this, [this] { recarga(false); });
     _barra->ponEscudo();
     _compartir =
         _barra->ponCompartir([this] { return laminaAgenda(*_agenda, _soloEnCasa->isChecked()); });
@@ -120,6 +125,7 @@ PaginaAgenda::PaginaAgenda(QWidget *parent)
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(4);
     columna->addWidget(_barra);
+    columna->addWidget(_aviso);
     columna->addLayout(semanas);
     columna->addLayout(opciones);
     columna->addWidget(_progreso);
@@ -151,8 +157,37 @@ void PaginaAgenda::muestraSemana(QDate lunes) {
     // The previous week's load holds its agenda only between replies: dropped here, it writes
     // nothing more.
     _agenda = std::make_shared<Agenda>(lunes);
+    _recarga.reset();
     connect(_agenda.get(), &Agenda::cambiada, this, &PaginaAgenda::refresca);
-    QCoro::connect(fetchAgenda(_agenda), this, [] {});
+    QCoro::connect(fetchAgenda(_agenda, Pedido::Provisional), this, [] {});
+    refresca();
+}
+
+void PaginaAgenda::recarga(bool avisaFallo) {
+    if (!_agenda || !_agenda->terminada || _recarga)
+        return;
+    _recarga = std::make_shared<Agenda>(_lunes);
+    connect(_recarga.get(), &Agenda::cambiada, this, [this, avisaFallo] {
+        if (_recarga && _recarga->terminada)
+            tomaRecarga(avisaFallo);
+    });
+    QCoro::connect(fetchAgenda(_recarga), this, [] {});
+}
+
+// The new week replaces the one shown only when whole and from the service; otherwise the
+// one shown stays, and the banner says how old it is.
+void PaginaAgenda::tomaRecarga(bool avisaFallo) {
+    const std::shared_ptr<Agenda> nueva = std::exchange(_recarga, nullptr);
+    if (!nueva->fallidos.isEmpty() || nueva->edad.guardada.isValid()) {
+        _agenda->edad.trasFallo(nueva->edad);
+        _aviso->muestra(_agenda->edad);
+        if (avisaFallo)
+            notaBreve(this, QStringLiteral("No se ha podido actualizar"));
+        return;
+    }
+    disconnect(_agenda.get(), nullptr, this, nullptr);
+    _agenda = nueva;
+    connect(_agenda.get(), &Agenda::cambiada, this, &PaginaAgenda::refresca);
     refresca();
 }
 
@@ -184,6 +219,10 @@ void PaginaAgenda::refresca() {
     // With a team missing, the week is not known to be empty.
     _vacia->setVisible(!cargando && _modelo->partidosListados() == 0 &&
                        _agenda->fallidos.isEmpty());
+    _aviso->muestra(cargando ? EdadDatos() : _agenda->edad);
+    // Stored data on screen: the service is asked now, and its week taken in place.
+    if (!cargando && _agenda->edad.provisional)
+        recarga(false);
 }
 
 void PaginaAgenda::eligePartido(int linea) {
@@ -225,7 +264,7 @@ void PaginaAgenda::exportaCalendario() {
 }
 
 void PaginaAgenda::actualiza() {
-    muestraSemana(_lunes);
+    recarga(true);
 }
 
 void PaginaAgenda::tomaPartidos(const QList<PartidoCambiado> &cambios, bool) {

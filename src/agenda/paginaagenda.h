@@ -14,6 +14,7 @@ class BotonCompartir;
 class ExportadorCalendario;
 class ListaPulsable;
 class ModeloAgenda;
+class AvisoDatos;
 class QCheckBox;
 class QLabel;
 class QProgressBar;
@@ -51,6 +52,10 @@ protected:
 private:
     void refresca();
     void eligePartido(int linea);
+    // The week loaded again behind the one shown, which it replaces once whole. `avisaFallo`:
+    // the user asked, and hears of a failure.
+    void recarga(bool avisaFallo);
+    void tomaRecarga(bool avisaFallo);
 
     BarraTitulo *_barra;
     QToolButton *_exportar;
@@ -65,6 +70,9 @@ private:
     ListaPulsable *_lista;
     ModeloAgenda *_modelo;
     std::shared_ptr<Agenda> _agenda;
+    // The same week loading again from the service, while `_agenda` stays on screen.
+    std::shared_ptr<Agenda> _recarga;
+    AvisoDatos *_aviso;
     QDate _lunes;
     bool _iniciada = false;
     ExportadorCalendario *_exportador;

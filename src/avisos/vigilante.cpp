@@ -39,7 +39,8 @@ QJsonArray partidosDe(const Respuesta &r) {
 
 // A stored reply, as a load receives it.
 std::optional<Respuesta> guardada(const QString &endpoint, const QString &peticion) {
-    const std::optional<almacen::Guardada> g = almacen::lee(direccionEndpoint(endpoint), peticion);
+    const std::optional<almacen::Guardada> g =
+        almacen::lee(direccionEndpoint(endpoint), peticion, almacen::Espera::Apertura);
     if (!g)
         return std::nullopt;
     Respuesta r;

@@ -385,7 +385,22 @@ QWidget *PaginaClub::creaTarjetaError() {
     conContorno(ok);
     escalaTexto(ok, 2.0);
     connect(ok, &QPushButton::clicked, this, [this] { Q_EMIT salir(0); });
-    columna->addWidget(ok, 0, Qt::AlignHCenter);
+    // The network may be back: asked again from here, or with F5 (the title bar's "Actualizar"),
+    // without restarting.
+    auto *reintentar = new QPushButton(QStringLiteral("Reintentar"), tarjeta);
+    reintentar->setObjectName(QStringLiteral("botonReintentar"));
+    reintentar->setAccessibleName(QStringLiteral("Reintentar"));
+    reintentar->setToolTip(QStringLiteral("Reintentar (F5)"));
+    conContorno(reintentar);
+    escalaTexto(reintentar, 2.0);
+    connect(reintentar, &QPushButton::clicked, this, &PaginaClub::reintenta);
+    auto *botones = new QHBoxLayout;
+    botones->setSpacing(16);
+    botones->addStretch(1);
+    botones->addWidget(ok);
+    botones->addWidget(reintentar);
+    botones->addStretch(1);
+    columna->addLayout(botones);
     // Stretches rather than an alignment: the card then gets a width to wrap its text in, and
     // the height that text needs.
     auto *fila = new QHBoxLayout;
@@ -399,6 +414,13 @@ QWidget *PaginaClub::creaTarjetaError() {
     return fondo;
 }
 
+void PaginaClub::reintenta() {
+    _cargado = false;
+    _vista->muestraCarga();
+    ajustaPortada();
+    _vista->sigue(fetchClub(Pedido::Provisional), [this](Club *) { muestraClub(); });
+}
+
 void PaginaClub::ponActualidad() {
     _aviso = new AvisoDatos(this);
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, _aviso);
@@ -407,9 +429,13 @@ void PaginaClub::ponActualidad() {
     connect(_aviso, &AvisoDatos::reintentar, this, [this] { actualiza(false); });
 }
 
-// Only the team lists are refreshed: an error card already offers nothing but leaving.
+// The team lists are refreshed in place; an error card is a new try from the loading picture.
 void PaginaClub::actualiza(bool avisaFallo) {
-    if (!_cargado || velmor.estado != 0 || _actualizando)
+    if (_cargado && velmor.estado != 0) {
+        reintenta();
+        return;
+    }
+    if (!_cargado || _actualizando)
         return;
     _actualizando = true;
     QCoro::connect(actualizaClub(), this, [this, avisaFallo](bool hecho) {

@@ -52,6 +52,8 @@ private:
     void ponActualidad();
     // `avisaFallo`: the user asked, and hears of a failure; the banner tells the page's own.
     void actualiza(bool avisaFallo = true);
+    // The error card's "Reintentar": the club loaded again, from the loading picture.
+    void reintenta();
 
     BarraTitulo *_barra;
     VistaFutura *_vista;

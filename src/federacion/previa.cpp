@@ -32,6 +32,7 @@ struct TrabajoPrevias {
     qsizetype siguiente = 0;
     std::function<void(const QString &, const std::optional<Previa> &)> anota;
     std::function<void(const Respuesta &)> alLlegar;
+    Pedido pedido = Pedido::Red;
 };
 
 QCoro::Task<> buscaPrevias(std::shared_ptr<TrabajoPrevias> trabajo) {
@@ -40,7 +41,7 @@ QCoro::Task<> buscaPrevias(std::shared_ptr<TrabajoPrevias> trabajo) {
             co_return;
         const QString id = trabajo->ids.at(trabajo->siguiente++);
         const std::optional<Previa> previa =
-            co_await fetchPrevia(trabajo->dueno, id, trabajo->alLlegar);
+            co_await fetchPrevia(trabajo->dueno, id, trabajo->alLlegar, trabajo->pedido);
         if (trabajo->dueno.expired())
             co_return;
         trabajo->anota(id, previa);
@@ -50,15 +51,16 @@ QCoro::Task<> buscaPrevias(std::shared_ptr<TrabajoPrevias> trabajo) {
 } // namespace
 
 QCoro::Task<std::optional<Previa>> fetchPrevia(std::weak_ptr<const void> dueno, QString idPartido,
-                                               std::function<void(const Respuesta &)> alLlegar) {
+                                               std::function<void(const Respuesta &)> alLlegar,
+                                               Pedido pedido) {
     co_await PlazasPeticion::todas().toma(peticionesSimultaneas);
     const PlazaTomada plaza;
     // Let go while waiting for a place: nothing to ask for.
     if (dueno.expired())
         co_return std::nullopt;
     try {
-        const Respuesta r =
-            co_await postEndpoint(u"preview", u"param_id_partido= " + valorFormulario(idPartido));
+        const Respuesta r = co_await postEndpoint(
+            u"preview", u"param_id_partido= " + valorFormulario(idPartido), pedido);
         if (r.estado != 200)
             co_return std::nullopt;
         if (alLlegar)
@@ -76,8 +78,9 @@ QCoro::Task<std::optional<Previa>> fetchPrevia(std::weak_ptr<const void> dueno, 
 QCoro::Task<>
 fetchPrevias(std::weak_ptr<const void> dueno, QStringList ids,
              std::function<void(const QString &, const std::optional<Previa> &)> anota,
-             std::function<void(const Respuesta &)> alLlegar) {
+             std::function<void(const Respuesta &)> alLlegar, Pedido pedido) {
     auto trabajo = std::make_shared<TrabajoPrevias>();
+    trabajo->pedido = pedido;
     trabajo->dueno = std::move(dueno);
     trabajo->ids = std::move(ids);
     trabajo->anota = std::move(anota);

@@ -33,6 +33,8 @@ constexpr int esperaLectorMs = 8;
 // for no more than a frame: at start they come before any write.
 std::atomic<int> aperturasPendientes{0};
 constexpr int esperaAperturaMs = 16;
+// A read that must find what is stored waits for the opening as long as a busy write would.
+constexpr int aperturaMaximaMs = 5000;
 
 struct TrabajoAlmacen {
     std::optional<EscrituraAlmacen> escritura;
@@ -182,10 +184,10 @@ void cierraLector() {
 // The main thread's connection to the file the store's thread has open; invalid while it has
 // none. It never waits behind the writes: only, at start, for the thread's opening of the file
 // (which may set a damaged one aside or make the layout), and no longer than a frame.
-QSqlDatabase abreLector() {
+QSqlDatabase abreLector(int esperaMs) {
     // Until the thread has taken a new path, what it has open is the old file.
     if (aperturasPendientes.load() > 0) {
-        QDeadlineTimer plazo(esperaAperturaMs);
+        QDeadlineTimer plazo(esperaMs);
         while (aperturasPendientes.load() > 0 && !plazo.hasExpired())
             QThread::usleep(200);
         if (aperturasPendientes.load() > 0)
@@ -232,10 +234,10 @@ template <typename T, typename F> T leeEnHilo(F busca, T nada) {
     return r;
 }
 
-template <typename T, typename F> T leeBase(F busca, T nada) {
+template <typename T, typename F> T leeBase(F busca, T nada, int esperaMs) {
     if (!enHiloPrincipal())
         return leeEnHilo(busca, nada);
-    QSqlDatabase lector = abreLector();
+    QSqlDatabase lector = abreLector(esperaMs);
     if (!lector.isValid())
         return nada;
     const quint64 generacion = *generacionLector();
@@ -293,7 +295,7 @@ void fijaTamanoMaximo(qint64 bytes) {
     maximoBytes = bytes;
 }
 
-std::optional<Guardada> lee(const QString &direccion, const QString &cuerpo) {
+std::optional<Guardada> lee(const QString &direccion, const QString &cuerpo, Espera espera) {
     if (ruta().isEmpty())
         return std::nullopt;
     const QString clave = textoClave(direccion), peticion = textoClave(cuerpo);
@@ -303,7 +305,8 @@ std::optional<Guardada> lee(const QString &direccion, const QString &cuerpo) {
             return enCola;
     return leeBase([&](const QSqlDatabase &db,
                        QSqlError &error) { return buscaEnBase(db, clave, peticion, error); },
-                   std::optional<Guardada>());
+                   std::optional<Guardada>(),
+                   espera == Espera::Apertura ? aperturaMaximaMs : esperaAperturaMs);
 }
 
 void guarda(const QString &direccion, const QString &cuerpo, const Guardada &respuesta) {

@@ -31,10 +31,15 @@ void fijaRuta(const QString &ruta);
 qint64 tamanoMaximo();
 void fijaTamanoMaximo(qint64 bytes);
 
+// How long a read on the main thread may wait for the store's opening at start: a frame, for
+// what a page shows; as long as it takes, for a comparison that must find what is stored.
+enum class Espera { Fotograma, Apertura };
+
 // The stored reply to `cuerpo` posted at `direccion`; also the one still waiting to be written.
-// On the main thread it never waits behind the writes, nor for a lock longer than a frame: it
-// answers "none" instead.
-std::optional<Guardada> lee(const QString &direccion, const QString &cuerpo);
+// On the main thread it never waits behind the writes, nor (with `Espera::Fotograma`) for a
+// lock or the store's opening longer than a frame: it answers "none" instead.
+std::optional<Guardada> lee(const QString &direccion, const QString &cuerpo,
+                            Espera espera = Espera::Fotograma);
 
 // Returns at once: the reply is written on a thread of its own, in the order asked. One that
 // cannot be written is lost; the store is a cache. A reply larger than a twentieth of the

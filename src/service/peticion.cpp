@@ -225,11 +225,12 @@ QCoro::Task<Respuesta> postServer(QString direccion, QString cuerpo, Pedido pedi
         const Respuesta nueva = *recibida;
         recibida->alAceptar = std::make_shared<std::function<void()>>([direccion, cuerpo, nueva] {
             Novedades &novedades = Novedades::instancia();
-            // Read before the write replaces it; only for the addresses someone compares.
+            // Read before the write replaces it; only for the addresses someone compares, and
+            // never "none" for want of time: a change would go untold.
             Respuesta anterior;
             if (novedades.vigilada(direccion))
                 if (const std::optional<almacen::Guardada> guardada =
-                        almacen::lee(direccion, cuerpo))
+                        almacen::lee(direccion, cuerpo, almacen::Espera::Apertura))
                     anterior = respuestaGuardada(*guardada);
             almacen::guarda(direccion, cuerpo,
                             {nueva.cuerpo, nueva.cabecera("Content-Type"), nueva.llegada});

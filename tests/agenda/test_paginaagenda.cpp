@@ -8,9 +8,11 @@
 #include "core/reloj.h"
 #include "espera.h"
 #include "leecalendario.h"
+#include "service/almacen.h"
 #include "service/peticion.h"
 #include "servicioagenda.h"
 #include "team/equipo.h"
+#include "widgets/avisodatos.h"
 #include "widgets/compartir.h"
 #include "widgets/dialogo.h"
 #include "widgets/tarjetapulsable.h"
@@ -27,6 +29,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -449,7 +452,56 @@ private Q_SLOTS:
             QCOMPARE(porUid[u"partido-p2@burnaleda-cf"_qs].resumen, u"Equipo 91 2–3 Equipo 2"_qs);
     }
 
+    // Opened again with its week stored, the agenda shows it before the service answers, then
+    // the service's week in place; "Actualizar" asks again, and a failure leaves the week.
+    void guardadaPrimero_yActualizar() {
+        almacen::fijaRuta(_dir->filePath(u"respuestas.sqlite"_qs));
+        abrePagina();
+        QCOMPARE(aviso(), u"Actualizado a las 12:00"_qs);
+        const QStringList semana = lineas();
+        almacen::esperaEscrituras();
+        _pagina.reset();
+
+        reloj::fija(QDateTime(QDate(2026, 12, 17), QTime(13, 0), madrid), madrid);
+        _servicio->pausa(true);
+        _pagina = std::make_unique<PaginaAgenda>();
+        _pagina->resize(600, 400);
+        _pagina->show();
+        QVERIFY(esperaCarga());
+        QCOMPARE(lineas(), semana);
+        QCOMPARE(aviso(), u"Actualizado a las 12:00 · Actualizando…"_qs);
+        QVERIFY(esperaHasta([&] { return _servicio->retenidas() > 0; }));
+        lista()->verticalScrollBar()->setValue(lista()->verticalScrollBar()->maximum());
+        const int desplazado = lista()->verticalScrollBar()->value();
+        QVERIFY(desplazado > 0);
+        _servicio->pausa(false);
+        QVERIFY(esperaHasta([&] { return aviso() == u"Actualizado a las 13:00"_qs; }));
+        QCOMPARE(lineas(), semana);
+        QCOMPARE(lista()->verticalScrollBar()->value(), desplazado);
+
+        // The service gone: "Actualizar" keeps the week and says so.
+        reloj::fija(QDateTime(QDate(2026, 12, 17), QTime(14, 0), madrid), madrid);
+        _servicio.reset();
+        auto *actualizar = _pagina->findChild<QWidget *>(u"botonActualizar"_qs);
+        QVERIFY(actualizar);
+        QCOMPARE(actualizar->accessibleName(), u"Actualizar"_qs);
+        QTest::mouseClick(actualizar, Qt::LeftButton);
+        QVERIFY(esperaHasta([&] {
+            auto *nota = _pagina->findChild<QLabel *>(u"notaBreve"_qs);
+            return nota && nota->isVisible() && nota->text() == u"No se ha podido actualizar"_qs;
+        }));
+        QCOMPARE(aviso(), u"Actualizado a las 13:00"_qs);
+        QCOMPARE(lineas(), semana);
+        almacen::fijaRuta(QString());
+        almacen::esperaEscrituras();
+    }
+
 private:
+    QString aviso() const {
+        auto *a = _pagina->findChild<AvisoDatos *>();
+        return a && a->isVisible() ? a->text() : QString();
+    }
+
     void abrePagina() {
         _pagina = std::make_unique<PaginaAgenda>();
         _pagina->resize(600, 800);

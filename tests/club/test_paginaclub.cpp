@@ -42,6 +42,8 @@ private Q_SLOTS:
     void errorCard_showsNumber_data();
     void errorCard_showsNumber();
     void errorCard_okAsksToQuitWithZero();
+    void errorCard_retryByButtonOrF5_data();
+    void errorCard_retryByButtonOrF5();
     void loaded_listsFavouritesFirst();
     void loaded_noFavourites_startsWithAllTeams();
     void star_movesTeamIntoAndOutOfFavourites();
@@ -212,6 +214,34 @@ void TestPaginaClub::errorCard_okAsksToQuitWithZero() {
     QTest::mouseClick(ok, Qt::LeftButton);
     QCOMPARE(salir.size(), 1);
     QCOMPARE(salir.first().first().toInt(), 0);
+}
+
+void TestPaginaClub::errorCard_retryByButtonOrF5_data() {
+    QTest::addColumn<bool>("conF5");
+    QTest::newRow("button") << false;
+    QTest::newRow("F5") << true;
+}
+
+// The network back: "Reintentar" (or F5) loads the club again without restarting.
+void TestPaginaClub::errorCard_retryByButtonOrF5() {
+    QFETCH(bool, conF5);
+    abre(Guion::estadoHttp(503));
+    auto *reintentar = _pagina->findChild<QPushButton *>(QStringLiteral("botonReintentar"));
+    QVERIFY(reintentar && reintentar->isVisible());
+    QCOMPARE(reintentar->accessibleName(), u"Reintentar"_qs);
+    QVERIFY(reintentar->focusPolicy() & Qt::TabFocus);
+    _servidor->guion("/velmor/velmor.php", Guion::json(equiposJson));
+    if (conF5) {
+        _pagina->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(_pagina.get()));
+        QTest::keyClick(_pagina->focusWidget() ? _pagina->focusWidget() : _pagina.get(),
+                        Qt::Key_F5);
+    } else {
+        QTest::mouseClick(reintentar, Qt::LeftButton);
+    }
+    QTRY_VERIFY(!lista().isEmpty());
+    QVERIFY(!_pagina->findChild<QLabel *>(QStringLiteral("mensajeError")));
+    QCOMPARE(_servidor->peticiones().size(), 2);
 }
 
 void TestPaginaClub::loaded_listsFavouritesFirst() {
