@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the layering of src/: every folder has a rank of its own and includes only folders
 # strictly below it (so no two subsystems include each other), a subsystem includes no page of
-# another, and the core library (QtCore + Network) includes no Widgets or Gui header.
+# another, and the core and calendar libraries (no window) include no Widgets or Gui header.
 #   comprueba_capas.sh SRC_DIR QT_INCLUDE_DIR
 # Prints every offending line and exits 1 when there is any.
 set -u
@@ -25,12 +25,12 @@ for carpeta in "${!niveles[@]}"; do
     rangos[$r]=$carpeta
 done
 
-# Files compiled into the core library, as its CMakeLists list them: "folder/file".
+# Files compiled into the core or calendar library, as the CMakeLists list them: "folder/file".
 declare -A nucleo=()
 while IFS= read -r f; do nucleo[$f]=1; done < <(for lista in */CMakeLists.txt; do
     carpeta=${lista%%/*}
     awk -v c="$carpeta" '
-        /target_sources\(burnaleda_core/ { dentro = 1 }
+        /target_sources\(burnaleda_(core|calendario)/ { dentro = 1 }
         dentro {
             for (i = 1; i <= NF; i++)
                 if ($i ~ /\.(h|cpp)\)?$/) { f = $i; sub(/\)$/, "", f); print c "/" f }
