@@ -79,7 +79,7 @@ void TestLaminaAgenda::printed_darkInkOnPaper() {
     Agenda agenda(QDate(2026, 12, 14));
     semanaDeTres(agenda);
     const lamina::Lamina l = laminaAgenda(agenda, false);
-    const HojaImpresa hoja = imprimeEnImagen(l);
+    const PaginaRenderizada hoja = imprimeEnImagen(l);
     QVERIFY2(hoja.error.isEmpty(), qPrintable(hoja.error));
     const QStringList ilegibles = textosIlegibles(l, hoja);
     QVERIFY2(ilegibles.isEmpty(), qPrintable(ilegibles.join(u"; ")));

@@ -68,7 +68,7 @@ void TestLaminaPartido::finished_headerGoalsAndCards() {
     }
 
     // On paper, the score and the names in dark ink, the cards light stripes.
-    const HojaImpresa hoja = imprimeEnImagen(l);
+    const PaginaRenderizada hoja = imprimeEnImagen(l);
     QVERIFY2(hoja.error.isEmpty(), qPrintable(hoja.error));
     const QStringList ilegibles = textosIlegibles(l, hoja);
     QVERIFY2(ilegibles.isEmpty(), qPrintable(ilegibles.join(u"; ")));

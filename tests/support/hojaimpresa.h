@@ -13,7 +13,7 @@
 
 // A sheet printed to a PDF through QPrinter, and the first page of that PDF as Ghostscript
 // renders it: what the paper shows, not what the painter was asked for.
-struct HojaImpresa {
+struct PaginaRenderizada {
     QImage pagina;
     // Sheet units to the page image's pixels.
     QPointF origen;
@@ -27,8 +27,8 @@ struct HojaImpresa {
     }
 };
 
-inline HojaImpresa imprimeEnImagen(const lamina::Lamina &l, int ppp = 150) {
-    HojaImpresa r;
+inline PaginaRenderizada imprimeEnImagen(const lamina::Lamina &l, int ppp = 150) {
+    PaginaRenderizada r;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("hoja.pdf"));
     const QString png = dir.filePath(QStringLiteral("hoja.png"));
@@ -104,7 +104,7 @@ inline TintaCaja tintaCaja(const QImage &pagina, const QRect &caja) {
 
 // The texts of the sheet's first printed page that are not dark ink on a light background with a
 // contrast ratio of at least 4.5, each with what it showed; empty when all read.
-inline QStringList textosIlegibles(const lamina::Lamina &l, const HojaImpresa &hoja) {
+inline QStringList textosIlegibles(const lamina::Lamina &l, const PaginaRenderizada &hoja) {
     QStringList r;
     for (const lamina::Colocado &c : lamina::dispon(l).textos) {
         const QRect caja = hoja.enPagina(c.caja).toAlignedRect();

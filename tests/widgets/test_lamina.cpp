@@ -234,7 +234,7 @@ void TestLamina::printing_darkInkOnLightPaper() {
     pintada.textosPintados.append(u"Posición 3 en la jornada 12"_qs);
     l.filas.append(pintada);
 
-    const HojaImpresa hoja = imprimeEnImagen(l);
+    const PaginaRenderizada hoja = imprimeEnImagen(l);
     QVERIFY2(hoja.error.isEmpty(), qPrintable(hoja.error));
     QVERIFY(!hoja.pagina.isNull());
     const QStringList ilegibles = textosIlegibles(l, hoja);
