@@ -65,7 +65,9 @@ void Club::setEqp(const QString &idEquipoElegido, const QString &idGrupoElegido)
     }
 }
 
-QCoro::Task<Club *> fetchClub(Pedido pedido) {
+namespace {
+
+QCoro::Task<Club *> cargaClub(Pedido pedido) {
     Club &club = velmor;
     club.lastEqp = preferencias::texto(club.claveUltimoEquipo());
     club.favoritos = preferencias::lista(club.claveFavoritos());
@@ -96,6 +98,16 @@ QCoro::Task<Club *> fetchClub(Pedido pedido) {
         club.favoritos.removeOne(id);
     preferencias::escribe(club.claveFavoritos(), club.favoritos);
     co_return &club;
+}
+
+} // namespace
+
+QCoro::Task<Club *> fetchClub(Pedido pedido) {
+    if (pedido != Pedido::Provisional)
+        co_return co_await cargaClub(pedido);
+    co_return co_await guardadaPrimero(
+        cargaClub, [] { return &velmor; },
+        [](const Club &c) { return c.estado == 0 || !c.edad.provisional; });
 }
 
 QCoro::Task<bool> actualizaClub() {

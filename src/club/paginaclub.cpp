@@ -57,6 +57,8 @@ PaginaClub::PaginaClub(QWidget *parent)
     ponActualidad();
     _vista->fijaCarga(creaCarga());
     _vista->muestraCarga();
+    _vista->ofreceReintento();
+    connect(_vista, &VistaFutura::reintentar, this, &PaginaClub::reintenta);
 }
 
 QWidget *PaginaClub::creaCarga() {
@@ -429,9 +431,10 @@ void PaginaClub::ponActualidad() {
     connect(_aviso, &AvisoDatos::reintentar, this, [this] { actualiza(false); });
 }
 
-// The team lists are refreshed in place; an error card is a new try from the loading picture.
+// The team lists are refreshed in place; an error card, or the text of a load that got no
+// answer, is a new try from the loading picture.
 void PaginaClub::actualiza(bool avisaFallo) {
-    if (_cargado && velmor.estado != 0) {
+    if ((_cargado && velmor.estado != 0) || _vista->muestraFallo()) {
         reintenta();
         return;
     }

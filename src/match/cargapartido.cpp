@@ -59,9 +59,7 @@ QCoro::Task<> cargaActa(std::shared_ptr<Partido> partido, QString cuerpo, Pedido
     }
 }
 
-} // namespace
-
-QCoro::Task<std::shared_ptr<Partido>> fetchPartido(Pedido pedido) {
+QCoro::Task<std::shared_ptr<Partido>> cargaPartido(Pedido pedido) {
     const QString id = tuEquipo ? tuEquipo->idPartido : QString();
     // A copy: QCoro moves from a non-const lvalue given to co_return, global or not.
     const std::shared_ptr<Partido> actual = tuPartido();
@@ -87,6 +85,16 @@ QCoro::Task<std::shared_ptr<Partido>> fetchPartido(Pedido pedido) {
 
     partido->cargada = true;
     co_return partido;
+}
+
+} // namespace
+
+QCoro::Task<std::shared_ptr<Partido>> fetchPartido(Pedido pedido) {
+    if (pedido != Pedido::Provisional)
+        co_return co_await cargaPartido(pedido);
+    co_return co_await guardadaPrimero(
+        cargaPartido, [] { return tuPartido(); },
+        [](const Partido &p) { return p.estado == 0 || !p.edad.provisional; });
 }
 
 QCoro::Task<bool> actualizaPartido() {

@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QString>
 
+#include "core/errores.h"
+
 #include <QCoroTask>
 
 #include <functional>
@@ -63,6 +65,30 @@ struct EdadDatos {
 // `Provisional` serves a stored reply the same way, marked so that the page asks the service
 // again at once and takes its reply in place.
 enum class Pedido { Red, GuardadaPrimero, Provisional };
+
+// Runs `carga` with `Pedido::Provisional`, stored replies serving at once. When the record it
+// made from them is not whole (`entero` false), or the load failed on them, those replies are
+// taken as none and `carga` runs again with `Pedido::Red`: a stored reply that no longer decodes
+// (written by an older version, or a page stored before replies were checked) never becomes the
+// page's outcome; the service's reply, or its failure, does. `registro()` gives the record a load
+// writes; loads start at once and put it in place before their first request.
+template <typename Carga, typename Registro, typename Entero>
+auto guardadaPrimero(Carga carga, Registro registro, Entero entero)
+    -> decltype(carga(Pedido::Provisional)) {
+    auto tarea = carga(Pedido::Provisional);
+    const auto hecho = registro();
+    // Another load that took the record's place meanwhile decides for itself.
+    const auto repetir = [&] { return !entero(*hecho) && registro() == hecho; };
+    try {
+        auto valor = co_await std::move(tarea);
+        if (!repetir())
+            co_return valor;
+    } catch (const ErrorCarga &) {
+        if (!repetir())
+            throw;
+    }
+    co_return co_await carga(Pedido::Red);
+}
 
 // POSTs `cuerpo` (UTF-8) to `direccion` with the two fixed headers, on a client of its own.
 // Completes with the reply, whatever its status; throws ErrorRed when no whole reply arrives.

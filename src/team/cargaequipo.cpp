@@ -113,9 +113,7 @@ QCoro::Task<std::shared_ptr<Equipo>> cargaGrupo(std::shared_ptr<Equipo> equipo, 
     co_return equipo;
 }
 
-} // namespace
-
-QCoro::Task<std::shared_ptr<Equipo>> fetchEquipo(Pedido pedido) {
+QCoro::Task<std::shared_ptr<Equipo>> cargaEquipo(Pedido pedido) {
     // A copy: QCoro moves from a non-const lvalue given to co_return, global or not.
     const std::shared_ptr<Equipo> actual = tuEquipo;
     if (actual && actual->idEquipo == velmor.idEquipo && actual->idGrupo == velmor.idGrupo &&
@@ -176,6 +174,16 @@ QCoro::Task<std::shared_ptr<Equipo>> fetchEquipo(Pedido pedido) {
     }
 
     co_return co_await cargaGrupo(equipo, turno, pedido);
+}
+
+} // namespace
+
+QCoro::Task<std::shared_ptr<Equipo>> fetchEquipo(Pedido pedido) {
+    if (pedido != Pedido::Provisional)
+        co_return co_await cargaEquipo(pedido);
+    co_return co_await guardadaPrimero(
+        cargaEquipo, [] { return tuEquipo; },
+        [](const Equipo &e) { return e.estado == 0 || !e.edad.provisional; });
 }
 
 QCoro::Task<std::shared_ptr<Equipo>> fetchEquipoCmp() {

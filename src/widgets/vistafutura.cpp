@@ -2,7 +2,10 @@
 
 #include "widgets/indicadorprogreso.h"
 
+#include "widgets/tema.h"
+
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 VistaFutura::VistaFutura(QWidget *parent) : QStackedWidget(parent) {
@@ -11,7 +14,10 @@ VistaFutura::VistaFutura(QWidget *parent) : QStackedWidget(parent) {
     columna->addWidget(new IndicadorProgreso(carga), 0, Qt::AlignCenter);
     fijaCarga(carga);
 
-    _error = new QLabel(this);
+    _fallo = new QWidget(this);
+    auto *columnaFallo = new QVBoxLayout(_fallo);
+    columnaFallo->addStretch(1);
+    _error = new QLabel(_fallo);
     _error->setObjectName(QStringLiteral("textoError"));
     // Error texts can carry what a server sent: shown as they are, never as markup.
     _error->setTextFormat(Qt::PlainText);
@@ -20,7 +26,9 @@ VistaFutura::VistaFutura(QWidget *parent) : QStackedWidget(parent) {
     _error->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     _error->setFocusPolicy(Qt::StrongFocus);
     _error->setMargin(16);
-    addWidget(_error);
+    columnaFallo->addWidget(_error);
+    columnaFallo->addStretch(1);
+    addWidget(_fallo);
 
     fijaDatos(new QWidget(this));
     muestraCarga();
@@ -62,7 +70,24 @@ void VistaFutura::muestraDatos() {
 void VistaFutura::muestraError(const QString &texto) {
     _error->setText(texto);
     _error->setAccessibleName(texto);
-    setCurrentWidget(_error);
+    setCurrentWidget(_fallo);
+}
+
+bool VistaFutura::muestraFallo() const {
+    return currentWidget() == _fallo;
+}
+
+void VistaFutura::ofreceReintento() {
+    if (_fallo->findChild<QPushButton *>())
+        return;
+    auto *boton = new QPushButton(QStringLiteral("Reintentar"), _fallo);
+    boton->setObjectName(QStringLiteral("botonReintentarCarga"));
+    boton->setAccessibleName(boton->text());
+    boton->setToolTip(QStringLiteral("Reintentar (F5)"));
+    conContorno(boton);
+    auto *columna = static_cast<QVBoxLayout *>(_fallo->layout());
+    columna->insertWidget(columna->count() - 1, boton, 0, Qt::AlignHCenter);
+    connect(boton, &QPushButton::clicked, this, &VistaFutura::reintentar);
 }
 
 QString VistaFutura::textoError() const {

@@ -22,6 +22,10 @@ public:
     void muestraDatos();
     void muestraError(const QString &texto);
     QString textoError() const;
+    bool muestraFallo() const;
+    // A "Reintentar" button under the error's text, for a page that can load again: the load's
+    // failure (no answer at all) is then not the end of the page.
+    void ofreceReintento();
 
     // Follows `tarea`; `alCompletar(valor)` runs when it completes and is still the newest.
     // The view is not switched to loading: callers that want it call muestraCarga().
@@ -38,11 +42,15 @@ public:
                        });
     }
 
+Q_SIGNALS:
+    void reintentar();
+
 private:
     void retira(QWidget *w);
 
     QWidget *_carga = nullptr;
     QWidget *_datos = nullptr;
+    QWidget *_fallo = nullptr;
     QLabel *_error = nullptr;
     quint64 _ultima = 0;
 };

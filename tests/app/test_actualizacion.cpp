@@ -86,6 +86,8 @@ private Q_SLOTS:
     void failedRefresh_keepsTheDataAndSaysSo();
     void storedFirst_shownAtOnceThenTheServicesInPlace_data();
     void storedFirst_shownAtOnceThenTheServicesInPlace();
+    void storedReplyThatNoLongerDecodes_theServiceIsAsked_data();
+    void storedReplyThatNoLongerDecodes_theServiceIsAsked();
 
 private:
     // Opens `pagina` and waits for its data; the page's window.
@@ -391,6 +393,54 @@ void TestActualizacion::storedFirst_shownAtOnceThenTheServicesInPlace() {
     QCOMPARE(despues->verticalScrollBar()->value(), desplazamiento);
     if (pestanas)
         QCOMPARE(pestanas->currentIndex(), 1);
+}
+
+void TestActualizacion::storedReplyThatNoLongerDecodes_theServiceIsAsked_data() {
+    QTest::addColumn<int>("pagina");
+    QTest::addColumn<QString>("endpoint");
+    QTest::addColumn<QString>("cuerpo");
+    QTest::newRow("club") << int(Pagina::Club) << QString() << QString();
+    QTest::newRow("team") << int(Pagina::Equipo) << u"team"_qs << u"param_id_equipo=10"_qs;
+    QTest::newRow("match") << int(Pagina::Partido) << u"preview"_qs << u"param_id_partido= 900"_qs;
+}
+
+// A page's first stored reply replaced by what an older version may have kept (a Wi-Fi login
+// page): the page does not show its failure, it asks the service and shows the service's data.
+void TestActualizacion::storedReplyThatNoLongerDecodes_theServiceIsAsked() {
+    QFETCH(int, pagina);
+    QFETCH(QString, endpoint);
+    QFETCH(QString, cuerpo);
+    QVERIFY(abre(Pagina(pagina)));
+    almacen::esperaEscrituras();
+    const QString direccion = endpoint.isEmpty()
+                                  ? direccionServidorClub() + u"?club="_qs + velmor.idClub
+                                  : direccionEndpoint(endpoint);
+    QVERIFY(almacen::lee(direccion, cuerpo, almacen::Espera::Apertura));
+    almacen::guarda(direccion, cuerpo,
+                    {"<html><body>Inicie sesión en la red Wi-Fi</body></html>",
+                     "text/html; charset=utf-8", primeraCarga});
+    almacen::esperaEscrituras();
+    _pagina.reset();
+    _navegacion.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    velmor = Club();
+    tuEquipo = std::make_shared<Equipo>();
+    tuPartido() = std::make_shared<Partido>(QJsonObject{{u"id_partido"_qs, QString()}});
+
+    reloj::fija(primeraCarga.addSecs(3600), QTimeZone::utc());
+    const int desde = int(_servidor->peticiones().size());
+    QWidget *raiz = abre(Pagina(pagina));
+    QVERIFY(raiz);
+    QCOMPARE(textoAviso(raiz), u"Actualizado a las 19:42"_qs);
+    for (const QLabel *error : raiz->findChildren<QLabel *>(u"textoError"_qs))
+        QVERIFY(!error->isVisible());
+    QVERIFY(!raiz->findChild<QWidget *>(u"tarjetaError"_qs));
+    const QByteArray primera =
+        endpoint.isEmpty() ? QByteArray("velmor.php?") : endpoint.toUtf8() + '?';
+    // The first request to a service (crests aside) is the one whose stored reply was bad.
+    QList<QByteArray> pedidas = rutasDesde(desde);
+    pedidas.removeIf([](const QByteArray &r) { return r.contains(".png?"); });
+    QVERIFY(pedidas.value(0).startsWith(primera));
 }
 
 QTEST_MAIN(TestActualizacion)

@@ -217,20 +217,32 @@ void TestPaginaClub::errorCard_okAsksToQuitWithZero() {
 }
 
 void TestPaginaClub::errorCard_retryByButtonOrF5_data() {
+    QTest::addColumn<bool>("sinRespuesta");
     QTest::addColumn<bool>("conF5");
-    QTest::newRow("button") << false;
-    QTest::newRow("F5") << true;
+    QTest::newRow("error card, button") << false << false;
+    QTest::newRow("error card, F5") << false << true;
+    QTest::newRow("no answer, button") << true << false;
+    QTest::newRow("no answer, F5") << true << true;
 }
 
-// The network back: "Reintentar" (or F5) loads the club again without restarting.
+// The network back: "Reintentar" (or F5) loads the club again without restarting, after an
+// error card or after the load's own error text (no answer at all).
 void TestPaginaClub::errorCard_retryByButtonOrF5() {
+    QFETCH(bool, sinRespuesta);
     QFETCH(bool, conF5);
-    abre(Guion::estadoHttp(503));
-    auto *reintentar = _pagina->findChild<QPushButton *>(QStringLiteral("botonReintentar"));
+    Guion fallo = Guion::estadoHttp(503);
+    if (sinRespuesta)
+        fallo.accion = Guion::Accion::Cortar;
+    abre(fallo);
+    auto *vista = _pagina->findChild<VistaFutura *>();
+    QCOMPARE(vista->muestraFallo(), sinRespuesta);
+    auto *reintentar = _pagina->findChild<QPushButton *>(sinRespuesta ? u"botonReintentarCarga"_qs
+                                                                      : u"botonReintentar"_qs);
     QVERIFY(reintentar && reintentar->isVisible());
     QCOMPARE(reintentar->accessibleName(), u"Reintentar"_qs);
     QVERIFY(reintentar->focusPolicy() & Qt::TabFocus);
     _servidor->guion("/velmor/velmor.php", Guion::json(equiposJson));
+    const qsizetype antes = _servidor->peticiones().size();
     if (conF5) {
         _pagina->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(_pagina.get()));
@@ -241,7 +253,8 @@ void TestPaginaClub::errorCard_retryByButtonOrF5() {
     }
     QTRY_VERIFY(!lista().isEmpty());
     QVERIFY(!_pagina->findChild<QLabel *>(QStringLiteral("mensajeError")));
-    QCOMPARE(_servidor->peticiones().size(), 2);
+    QVERIFY(!vista->muestraFallo());
+    QCOMPARE(_servidor->peticiones().size(), antes + 1);
 }
 
 void TestPaginaClub::loaded_listsFavouritesFirst() {
