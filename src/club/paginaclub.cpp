@@ -85,13 +85,15 @@ void PaginaClub::showEvent(QShowEvent *e) {
     if (_iniciada)
         return;
     _iniciada = true;
-    ajustaPortada();
     _vista->sigue(fetchClub(Pedido::Provisional), [this](Club *) { muestraClub(); });
+    // A stored list is on screen by now: the loading picture only for a load that waits.
+    if (!_cargado)
+        ajustaPortada();
 }
 
 void PaginaClub::resizeEvent(QResizeEvent *e) {
     QWidget::resizeEvent(e);
-    if (!_cargado)
+    if (_iniciada && !_cargado)
         ajustaPortada();
 }
 
@@ -419,8 +421,9 @@ QWidget *PaginaClub::creaTarjetaError() {
 void PaginaClub::reintenta() {
     _cargado = false;
     _vista->muestraCarga();
-    ajustaPortada();
     _vista->sigue(fetchClub(Pedido::Provisional), [this](Club *) { muestraClub(); });
+    if (!_cargado)
+        ajustaPortada();
 }
 
 void PaginaClub::ponActualidad() {
