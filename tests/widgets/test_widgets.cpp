@@ -152,7 +152,8 @@ void TestWidgets::vistaFutura_newestErrorReplacesData() {
                                                          "disponible"))),
                 [](int) { QFAIL("no data expected"); });
     QTRY_COMPARE(vista.textoError(), u"Exception: Servidor de datos del equipo no disponible"_qs);
-    QVERIFY(vista.currentWidget()->objectName() == u"textoError");
+    QVERIFY(vista.muestraFallo());
+    QVERIFY(vista.currentWidget()->isAncestorOf(vista.findChild<QLabel *>(u"textoError"_qs)));
 }
 
 void TestWidgets::vistaFutura_staleErrorIsIgnored() {
