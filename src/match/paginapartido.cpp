@@ -107,7 +107,7 @@ void PaginaPartido::showEvent(QShowEvent *e) {
                       // Stored data on screen: the service is asked now, its reply taken in
                       // place.
                       if (partido->edad.provisional)
-                          recargaSola();
+                          recarga(false);
                   });
 }
 
@@ -282,7 +282,7 @@ void PaginaPartido::ponActualidad() {
     _compartir = _barra->ponCompartir([] { return laminaPartido(*tuPartido()); });
     _barra->ponActualizar();
     connect(_barra, &BarraTitulo::actualizar, this, &PaginaPartido::actualiza);
-    connect(_aviso, &AvisoDatos::reintentar, this, &PaginaPartido::recargaSola);
+    connect(_aviso, &AvisoDatos::reintentar, this, [this] { recarga(false); });
 }
 
 // Drawn again only when the new data came whole; the reader stays where they were.
@@ -299,14 +299,12 @@ void PaginaPartido::tomaPartidos(const QList<PartidoCambiado> &cambios, bool enc
         actualiza();
 }
 
-void PaginaPartido::recargaSola() {
-    _callada = true;
-    actualiza();
+void PaginaPartido::actualiza() {
+    recarga(true);
 }
 
-void PaginaPartido::actualiza() {
-    // Only the user's own asking hears of a failure; the banner tells the rest.
-    const bool avisaFallo = !std::exchange(_callada, false);
+// Only the user's own asking hears of a failure (`avisaFallo`); the banner tells the rest.
+void PaginaPartido::recarga(bool avisaFallo) {
     if (!_mostrado || _actualizando)
         return;
     _actualizando = true;

@@ -28,8 +28,6 @@ public:
     static void launchMap(const QString &direccion);
 
     void actualiza() override;
-    // actualiza() without a note on failure.
-    void recargaSola();
     // The match it shows: its list entry replaced, and loaded again when nothing covers it.
     void tomaPartidos(const QList<PartidoCambiado> &cambios, bool encima) override;
 
@@ -42,6 +40,8 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    // Loads again in place; `avisaFallo`: a failure gets a note, not only the banner.
+    void recarga(bool avisaFallo);
     void muestraPartido(const Partido &partido);
     QWidget *creaContenido(const Partido &partido);
     QWidget *panelCabecera(const CabeceraPartido &c, QWidget *parent);
@@ -68,7 +68,5 @@ private:
     AvisoDatos *_aviso = nullptr;
     bool _mostrado = false;
     bool _actualizando = false;
-    // The next actualiza() is the page's own (stored data shown, a retry): a failure is quiet.
-    bool _callada = false;
     BotonCompartir *_compartir = nullptr;
 };

@@ -105,12 +105,7 @@ void PaginaEquipo::muestraEquipo() {
     refresca();
     // Stored data on screen: the service is asked now, and its reply taken in place.
     if (tuEquipo && tuEquipo->edad.provisional)
-        recargaSola();
-}
-
-void PaginaEquipo::recargaSola() {
-    _callada = true;
-    actualiza();
+        recarga(false);
 }
 
 void PaginaEquipo::muestraFallo(const QString &texto) {
@@ -386,7 +381,7 @@ void PaginaEquipo::ponActualidad(BarraTitulo *barra, QVBoxLayout *columna) {
     columna->addWidget(_aviso);
     barra->ponActualizar();
     connect(barra, &BarraTitulo::actualizar, this, &PaginaEquipo::actualiza);
-    connect(_aviso, &AvisoDatos::reintentar, this, &PaginaEquipo::recargaSola);
+    connect(_aviso, &AvisoDatos::reintentar, this, [this] { recarga(false); });
 }
 
 void PaginaEquipo::tomaPartidos(const QList<PartidoCambiado> &cambios, bool encima) {
@@ -403,8 +398,11 @@ void PaginaEquipo::tomaPartidos(const QList<PartidoCambiado> &cambios, bool enci
 // The page keeps its widgets: tab, competition and matchday stay, and each list is put back
 // where it was scrolled.
 void PaginaEquipo::actualiza() {
-    // Only the user's own asking hears of a failure; the banner tells the rest.
-    const bool avisaFallo = !std::exchange(_callada, false);
+    recarga(true);
+}
+
+// Only the user's own asking hears of a failure (`avisaFallo`); the banner tells the rest.
+void PaginaEquipo::recarga(bool avisaFallo) {
     if (!_tabController || _actualizando)
         return;
     _actualizando = true;

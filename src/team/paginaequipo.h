@@ -54,8 +54,6 @@ public:
     void fijaEligeRuta(EligeRuta eligeRuta);
 
     void actualiza() override;
-    // actualiza() without a note on failure.
-    void recargaSola();
     // A change of the team's own list loads the page again, when nothing covers it.
     void tomaPartidos(const QList<PartidoCambiado> &cambios, bool encima) override;
 
@@ -71,6 +69,8 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    // Loads again in place; `avisaFallo`: a failure gets a note, not only the banner.
+    void recarga(bool avisaFallo);
     // The page shows the outcome of the newest load it started (its futureEquipo); an earlier
     // one that ends with the record only has the data view drawn again from it, when the page
     // still shows one (never over the newest load's error).
@@ -121,8 +121,6 @@ private:
     static constexpr int pestanaJornada = 2;
     static constexpr int pestanaClasificacion = 3;
     bool _actualizando = false;
-    // The next actualiza() is the page's own (stored data shown, a retry): a failure is quiet.
-    bool _callada = false;
 
     ExportadorCalendario *_exportador;
     QPointer<ProgresoExportacion> _progresoExportacion;
