@@ -295,18 +295,24 @@ void fijaTamanoMaximo(qint64 bytes) {
     maximoBytes = bytes;
 }
 
-std::optional<Guardada> lee(const QString &direccion, const QString &cuerpo, Espera espera) {
+std::optional<Guardada> lee(const QString &direccion, const QString &cuerpo, Espera espera,
+                            Entradas entradas) {
     if (ruta().isEmpty())
         return std::nullopt;
     const QString clave = textoClave(direccion), peticion = textoClave(cuerpo);
+    std::optional<Guardada> g;
     // Written a moment ago and not yet on disk: read from the queue.
     if (enHiloPrincipal())
-        if (std::optional<Guardada> enCola = hiloAlmacen().pendiente(clave, peticion))
-            return enCola;
-    return leeBase([&](const QSqlDatabase &db,
-                       QSqlError &error) { return buscaEnBase(db, clave, peticion, error); },
-                   std::optional<Guardada>(),
-                   espera == Espera::Apertura ? aperturaMaximaMs : esperaAperturaMs);
+        g = hiloAlmacen().pendiente(clave, peticion);
+    if (!g)
+        g = leeBase([&](const QSqlDatabase &db,
+                        QSqlError &error) { return buscaEnBase(db, clave, peticion, error); },
+                    std::optional<Guardada>(),
+                    espera == Espera::Apertura ? aperturaMaximaMs : esperaAperturaMs);
+    // A negative entry is no data: it stands in for nothing but itself.
+    if (g && g->estado != 200 && entradas == Entradas::Respuestas)
+        return std::nullopt;
+    return g;
 }
 
 void guarda(const QString &direccion, const QString &cuerpo, const Guardada &respuesta) {
