@@ -318,8 +318,12 @@ std::optional<QSqlError> escribeLote(const QList<EscrituraAlmacen> &lote) {
         return q.lastError();
     QSqlQuery inserta(db);
     inserta.prepare(QStringLiteral(
-        "INSERT OR REPLACE INTO respuestas(direccion, peticion, tipo, cuerpo, llegada, tamano, "
-        "estado) VALUES(?, ?, ?, ?, ?, ?, ?)"));
+        "INSERT INTO respuestas(direccion, peticion, tipo, cuerpo, llegada, tamano, estado) "
+        "VALUES(?, ?, ?, ?, ?, ?, ?) ON CONFLICT(direccion, peticion) DO UPDATE SET "
+        "tipo = excluded.tipo, cuerpo = excluded.cuerpo, llegada = excluded.llegada, "
+        "tamano = excluded.tamano, estado = excluded.estado "
+        // A negative entry never takes the place of data: the service's 404 may be a glitch.
+        "WHERE excluded.estado = 200 OR respuestas.estado != 200"));
     std::optional<QSqlError> error;
     for (const EscrituraAlmacen &e : lote) {
         inserta.bindValue(0, textoClave(e.direccion));

@@ -419,9 +419,18 @@ void TestAlmacen::olderFile_keepsItsData_takesNoticesGivenAndNegativeEntries() {
     QVERIFY(negativa);
     QCOMPARE(negativa->estado, 404);
     QVERIFY(negativa->cuerpo.isEmpty());
-    // Replaced by a reply, as any stored reply is.
+    // Replaced by a reply, as any stored reply is; a reply is never replaced by one, waiting to
+    // be written or written.
     almacen::guarda(direccionPrueba, u"id=2"_qs, respuestaNumero(2));
-    QCOMPARE(almacen::lee(direccionPrueba, u"id=2"_qs)->cuerpo, respuestaNumero(2).cuerpo);
+    almacen::guarda(direccionPrueba, u"id=2"_qs, {{}, {}, QDateTime::currentDateTimeUtc(), 404});
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        const auto leida = almacen::lee(direccionPrueba, u"id=2"_qs, almacen::Espera::Apertura,
+                                        almacen::Entradas::ConNegativas);
+        QVERIFY(leida);
+        QCOMPARE(leida->estado, 200);
+        QCOMPARE(leida->cuerpo, respuestaNumero(2).cuerpo);
+        almacen::esperaEscrituras();
+    }
 }
 
 int main(int argc, char **argv) {
