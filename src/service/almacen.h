@@ -8,8 +8,9 @@
 
 // The last reply with status 200 of every request to the services, kept in one SQLite file so
 // that a page can still show its data when the service fails; and, as negative entries, the
-// 404s that say a finished match has no record, so that it is not asked for at every opening. Off until the application (or a
-// test) names its file: the library never touches a user's cache on its own.
+// 404s that say a finished match has no record, so that it is not asked for at every opening.
+// Off until the application (or a test) names its file: the library never touches a user's
+// cache on its own.
 namespace almacen {
 
 // A stored reply: what it takes to decode the body again, and when it arrived.

@@ -150,7 +150,8 @@ AperturaAlmacen creaEsquema(QSqlDatabase &db) {
         // Version 2 kept its notices without the desktop's notice that told them; version 3
         // kept no negative entries.
         anadeColumnas(q, u"avisos"_qs, u"grupo",
-                      {u"grupo TEXT NOT NULL DEFAULT ''"_qs, u"servidor TEXT NOT NULL DEFAULT ''"_qs,
+                      {u"grupo TEXT NOT NULL DEFAULT ''"_qs,
+                       u"servidor TEXT NOT NULL DEFAULT ''"_qs,
                        u"notificacion INTEGER NOT NULL DEFAULT 0"_qs}) &&
         anadeColumnas(q, u"respuestas"_qs, u"estado",
                       {u"estado INTEGER NOT NULL DEFAULT 200"_qs}) &&
@@ -360,8 +361,8 @@ void escribeEnDisco(const QList<EscrituraAlmacen> &lote) {
 std::optional<Guardada> buscaEnBase(const QSqlDatabase &db, const QString &direccion,
                                     const QString &peticion, QSqlError &error) {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral(
-        "SELECT tipo, cuerpo, llegada, estado FROM respuestas WHERE direccion = ? AND peticion = ?"));
+    q.prepare(QStringLiteral("SELECT tipo, cuerpo, llegada, estado FROM respuestas "
+                             "WHERE direccion = ? AND peticion = ?"));
     q.bindValue(0, textoClave(direccion));
     q.bindValue(1, textoClave(peticion));
     if (!q.exec()) {

@@ -448,9 +448,9 @@ void TestPeticion::post_finishedRecord404_keptAsNegativeEntry_data() {
         << red << true << int(Entre::Nada) << guardada << 404 << 2 << 404 << nada;
     QTest::newRow("match page's F5 asks again")
         << guardada << true << int(Entre::Nada) << red << 404 << 2 << 404 << nada;
-    QTest::newRow("match page's opening asks again") << guardada << true << int(Entre::Nada)
-                                                     << int(Pedido::Provisional) << 404 << 2
-                                                     << 404 << nada;
+    QTest::newRow("match page's opening asks again")
+        << guardada << true << int(Entre::Nada) << int(Pedido::Provisional) << 404 << 2 << 404
+        << nada;
     QTest::newRow("no stand-in for a 500")
         << guardada << true << int(Entre::Nada) << red << 500 << 2 << 500 << nada;
     QTest::newRow("seven hours later: asked again")
@@ -485,8 +485,7 @@ void TestPeticion::post_finishedRecord404_keptAsNegativeEntry() {
     if (Entre(entre) == Entre::SieteHoras)
         reloj::fija(antes.addSecs(7 * 3600), QTimeZone::utc());
     if (Entre(entre) == Entre::Llega200) {
-        _servidor->guion("/federacion/matchRecord",
-                         Guion::json("{\"datos\":[{\"goles\":[]}]}"));
+        _servidor->guion("/federacion/matchRecord", Guion::json("{\"datos\":[{\"goles\":[]}]}"));
         const auto r200 = espera(postServer(url, peticion));
         QVERIFY(r200.ok());
         r200.valor->acepta();
