@@ -85,17 +85,27 @@ public:
 
     static void paraGlobal();
 
-    // The newest reply to the request still waiting to be written, if one is.
+    // The newest reply to the request still waiting to be written, if one is; else the newest
+    // negative entry, which a reply written before it keeps out.
     std::optional<Guardada> pendiente(const QString &direccion, const QString &peticion) {
         std::lock_guard bloqueo(_mutex);
+        std::optional<Guardada> negativa;
+        const auto mira = [&](const EscrituraAlmacen &e) {
+            if (e.direccion != direccion || e.peticion != peticion)
+                return false;
+            if (e.respuesta.estado == 200)
+                return true;
+            if (!negativa)
+                negativa = e.respuesta;
+            return false;
+        };
         for (auto it = _cola.rbegin(); it != _cola.rend(); ++it)
-            if (it->escritura && it->escritura->direccion == direccion &&
-                it->escritura->peticion == peticion)
+            if (it->escritura && mira(*it->escritura))
                 return it->escritura->respuesta;
         for (auto it = _enCurso.crbegin(); it != _enCurso.crend(); ++it)
-            if (it->direccion == direccion && it->peticion == peticion)
+            if (mira(*it))
                 return it->respuesta;
-        return std::nullopt;
+        return negativa;
     }
 
 private:
@@ -295,18 +305,29 @@ void fijaTamanoMaximo(qint64 bytes) {
     maximoBytes = bytes;
 }
 
-std::optional<Guardada> lee(const QString &direccion, const QString &cuerpo, Espera espera) {
+std::optional<Guardada> lee(const QString &direccion, const QString &cuerpo, Espera espera,
+                            Entradas entradas) {
     if (ruta().isEmpty())
         return std::nullopt;
     const QString clave = textoClave(direccion), peticion = textoClave(cuerpo);
     // Written a moment ago and not yet on disk: read from the queue.
+    std::optional<Guardada> enCola;
     if (enHiloPrincipal())
-        if (std::optional<Guardada> enCola = hiloAlmacen().pendiente(clave, peticion))
-            return enCola;
-    return leeBase([&](const QSqlDatabase &db,
-                       QSqlError &error) { return buscaEnBase(db, clave, peticion, error); },
-                   std::optional<Guardada>(),
-                   espera == Espera::Apertura ? aperturaMaximaMs : esperaAperturaMs);
+        enCola = hiloAlmacen().pendiente(clave, peticion);
+    if (enCola && enCola->estado == 200)
+        return enCola;
+    std::optional<Guardada> g =
+        leeBase([&](const QSqlDatabase &db,
+                    QSqlError &error) { return buscaEnBase(db, clave, peticion, error); },
+                std::optional<Guardada>(),
+                espera == Espera::Apertura ? aperturaMaximaMs : esperaAperturaMs);
+    // A negative entry waiting to be written replaces none but an older one.
+    if (enCola && (!g || g->estado != 200))
+        g = enCola;
+    // A negative entry is no data: it stands in for nothing but itself.
+    if (g && g->estado != 200 && entradas == Entradas::Respuestas)
+        return std::nullopt;
+    return g;
 }
 
 void guarda(const QString &direccion, const QString &cuerpo, const Guardada &respuesta) {

@@ -7,8 +7,10 @@
 #include <optional>
 
 // The last reply with status 200 of every request to the services, kept in one SQLite file so
-// that a page can still show its data when the service fails. Off until the application (or a
-// test) names its file: the library never touches a user's cache on its own.
+// that a page can still show its data when the service fails; and, as negative entries, the
+// 404s that say a finished match has no record, so that it is not asked for at every opening.
+// Off until the application (or a test) names its file: the library never touches a user's
+// cache on its own.
 namespace almacen {
 
 // A stored reply: what it takes to decode the body again, and when it arrived.
@@ -16,6 +18,8 @@ struct Guardada {
     QByteArray cuerpo;
     QByteArray contentType;
     QDateTime llegada;
+    // 200, or 404 for a negative entry: the service said there is nothing there (no body).
+    int estado = 200;
 };
 
 // Where the application keeps it: "respuestas.sqlite" under the user's cache directory.
@@ -35,11 +39,15 @@ void fijaTamanoMaximo(qint64 bytes);
 // what a page shows; as long as it takes, for a comparison that must find what is stored.
 enum class Espera { Fotograma, Apertura };
 
+// Whether a read finds the negative entries too, or only replies with data.
+enum class Entradas { Respuestas, ConNegativas };
+
 // The stored reply to `cuerpo` posted at `direccion`; also the one still waiting to be written.
 // On the main thread it never waits behind the writes, nor (with `Espera::Fotograma`) for a
 // lock or the store's opening longer than a frame: it answers "none" instead.
 std::optional<Guardada> lee(const QString &direccion, const QString &cuerpo,
-                            Espera espera = Espera::Fotograma);
+                            Espera espera = Espera::Fotograma,
+                            Entradas entradas = Entradas::Respuestas);
 
 // Returns at once: the reply is written on a thread of its own, in the order asked. One that
 // cannot be written is lost; the store is a cache. A reply larger than a twentieth of the

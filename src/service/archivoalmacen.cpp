@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QThread>
 #include <QVariant>
 
@@ -15,7 +16,7 @@ namespace almacen {
 namespace {
 
 // Raised when the layout changes; a file with a higher one was written by a newer version.
-constexpr int versionEsquema = 3;
+constexpr int versionEsquema = 4;
 // Notices older than this leave the file.
 constexpr qint64 vidaAvisoMs = qint64(60) * 24 * 60 * 60 * 1000;
 // What a row costs beyond its texts: the row's header, the index entries, page slack.
@@ -111,20 +112,21 @@ bool ejecutaEsperando(QSqlQuery &q, const QString &orden) {
     }
 }
 
-// A file of version 2 kept its notices without the desktop's notice that told them.
-bool anadeColumnasAvisos(QSqlQuery &q) {
-    if (!q.exec(QStringLiteral("PRAGMA table_info(avisos)")))
+// Adds `definiciones` to `tabla` of an older file, unless its column `testigo` says it has them.
+bool anadeColumnas(QSqlQuery &q, const QString &tabla, QStringView testigo,
+                   const QStringList &definiciones) {
+    if (!q.exec(u"PRAGMA table_info("_qs + tabla + u')'))
         return false;
     bool tiene = false;
     while (q.next())
-        tiene = tiene || q.value(1).toString() == u"grupo";
+        tiene = tiene || q.value(1).toString() == testigo;
     q.finish();
-    return tiene || (q.exec(QStringLiteral(
-                         "ALTER TABLE avisos ADD COLUMN grupo TEXT NOT NULL DEFAULT ''")) &&
-                     q.exec(QStringLiteral(
-                         "ALTER TABLE avisos ADD COLUMN servidor TEXT NOT NULL DEFAULT ''")) &&
-                     q.exec(QStringLiteral(
-                         "ALTER TABLE avisos ADD COLUMN notificacion INTEGER NOT NULL DEFAULT 0")));
+    if (tiene)
+        return true;
+    for (const QString &d : definiciones)
+        if (!q.exec(u"ALTER TABLE "_qs + tabla + u" ADD COLUMN " + d))
+            return false;
+    return true;
 }
 
 AperturaAlmacen creaEsquema(QSqlDatabase &db) {
@@ -137,6 +139,7 @@ AperturaAlmacen creaEsquema(QSqlDatabase &db) {
                               "id INTEGER PRIMARY KEY, direccion TEXT NOT NULL, "
                               "peticion TEXT NOT NULL, tipo BLOB NOT NULL, cuerpo BLOB NOT NULL, "
                               "llegada INTEGER NOT NULL, tamano INTEGER NOT NULL, "
+                              "estado INTEGER NOT NULL DEFAULT 200, "
                               "UNIQUE(direccion, peticion))")) &&
         q.exec(QStringLiteral(
             "CREATE INDEX IF NOT EXISTS respuestas_llegada ON respuestas(llegada)")) &&
@@ -144,7 +147,14 @@ AperturaAlmacen creaEsquema(QSqlDatabase &db) {
                               "clave TEXT PRIMARY KEY, momento INTEGER NOT NULL, "
                               "grupo TEXT NOT NULL DEFAULT '', servidor TEXT NOT NULL DEFAULT '', "
                               "notificacion INTEGER NOT NULL DEFAULT 0)")) &&
-        anadeColumnasAvisos(q) &&
+        // Version 2 kept its notices without the desktop's notice that told them; version 3
+        // kept no negative entries.
+        anadeColumnas(q, u"avisos"_qs, u"grupo",
+                      {u"grupo TEXT NOT NULL DEFAULT ''"_qs,
+                       u"servidor TEXT NOT NULL DEFAULT ''"_qs,
+                       u"notificacion INTEGER NOT NULL DEFAULT 0"_qs}) &&
+        anadeColumnas(q, u"respuestas"_qs, u"estado",
+                      {u"estado INTEGER NOT NULL DEFAULT 200"_qs}) &&
         q.exec(QStringLiteral("PRAGMA user_version = %1").arg(versionEsquema)) &&
         q.exec(QStringLiteral("COMMIT"));
     if (hecho)
@@ -242,6 +252,11 @@ QString textoClave(const QString &texto) {
 
 namespace {
 
+// Empty bytes, never null ones: the columns take no NULL, and a negative entry has no body.
+QByteArray bytesColumna(const QByteArray &b) {
+    return b.isNull() ? QByteArray("", 0) : b;
+}
+
 qint64 tamanoDe(const EscrituraAlmacen &e) {
     return e.respuesta.cuerpo.size() + e.respuesta.contentType.size() +
            2 * (e.direccion.size() + e.peticion.size()) + costeFila;
@@ -304,16 +319,21 @@ std::optional<QSqlError> escribeLote(const QList<EscrituraAlmacen> &lote) {
         return q.lastError();
     QSqlQuery inserta(db);
     inserta.prepare(QStringLiteral(
-        "INSERT OR REPLACE INTO respuestas(direccion, peticion, tipo, cuerpo, llegada, tamano) "
-        "VALUES(?, ?, ?, ?, ?, ?)"));
+        "INSERT INTO respuestas(direccion, peticion, tipo, cuerpo, llegada, tamano, estado) "
+        "VALUES(?, ?, ?, ?, ?, ?, ?) ON CONFLICT(direccion, peticion) DO UPDATE SET "
+        "tipo = excluded.tipo, cuerpo = excluded.cuerpo, llegada = excluded.llegada, "
+        "tamano = excluded.tamano, estado = excluded.estado "
+        // A negative entry never takes the place of data: the service's 404 may be a glitch.
+        "WHERE excluded.estado = 200 OR respuestas.estado != 200"));
     std::optional<QSqlError> error;
     for (const EscrituraAlmacen &e : lote) {
         inserta.bindValue(0, textoClave(e.direccion));
         inserta.bindValue(1, textoClave(e.peticion));
-        inserta.bindValue(2, e.respuesta.contentType);
-        inserta.bindValue(3, e.respuesta.cuerpo);
+        inserta.bindValue(2, bytesColumna(e.respuesta.contentType));
+        inserta.bindValue(3, bytesColumna(e.respuesta.cuerpo));
         inserta.bindValue(4, e.respuesta.llegada.toMSecsSinceEpoch());
         inserta.bindValue(5, tamanoDe(e));
+        inserta.bindValue(6, e.respuesta.estado);
         if (!inserta.exec()) {
             error = inserta.lastError();
             break;
@@ -341,8 +361,8 @@ void escribeEnDisco(const QList<EscrituraAlmacen> &lote) {
 std::optional<Guardada> buscaEnBase(const QSqlDatabase &db, const QString &direccion,
                                     const QString &peticion, QSqlError &error) {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral(
-        "SELECT tipo, cuerpo, llegada FROM respuestas WHERE direccion = ? AND peticion = ?"));
+    q.prepare(QStringLiteral("SELECT tipo, cuerpo, llegada, estado FROM respuestas "
+                             "WHERE direccion = ? AND peticion = ?"));
     q.bindValue(0, textoClave(direccion));
     q.bindValue(1, textoClave(peticion));
     if (!q.exec()) {
@@ -355,6 +375,7 @@ std::optional<Guardada> buscaEnBase(const QSqlDatabase &db, const QString &direc
     g.contentType = q.value(0).toByteArray();
     g.cuerpo = q.value(1).toByteArray();
     g.llegada = QDateTime::fromMSecsSinceEpoch(q.value(2).toLongLong(), Qt::UTC);
+    g.estado = q.value(3).toInt();
     return g;
 }
 

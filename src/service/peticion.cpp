@@ -68,6 +68,15 @@ QString &direccionClubVigente() {
     return direccion;
 }
 
+// A 404 kept for a finished match's record is believed for a few hours: a federation may
+// publish a record the day after the match, and nothing else would ask for it again.
+constexpr qint64 vidaNegativaMs = qint64(6) * 60 * 60 * 1000;
+
+bool negativaVigente(const almacen::Guardada &negativa) {
+    const qint64 edad = negativa.llegada.msecsTo(reloj::ahora());
+    return edad >= 0 && edad < vidaNegativaMs;
+}
+
 // The service failed at its end: what it gave is no answer to the request.
 bool esFalloServidor(int estado) {
     return estado >= 500 && estado <= 599;
@@ -75,7 +84,7 @@ bool esFalloServidor(int estado) {
 
 Respuesta respuestaGuardada(const almacen::Guardada &guardada) {
     Respuesta r;
-    r.estado = 200;
+    r.estado = guardada.estado;
     if (!guardada.contentType.isEmpty())
         r.cabeceras.append({QByteArrayLiteral("Content-Type"), guardada.contentType});
     r.cuerpo = guardada.cuerpo;
@@ -207,8 +216,12 @@ void fijaDireccionClub(const QString &direccion) {
 }
 
 QCoro::Task<Respuesta> postServer(QString direccion, QString cuerpo, Pedido pedido) {
+    const bool conNegativas = pedido == Pedido::GuardadaPrimero;
     if (pedido != Pedido::Red)
-        if (const std::optional<almacen::Guardada> guardada = almacen::lee(direccion, cuerpo)) {
+        if (const std::optional<almacen::Guardada> guardada = almacen::lee(
+                direccion, cuerpo, almacen::Espera::Fotograma,
+                conNegativas ? almacen::Entradas::ConNegativas : almacen::Entradas::Respuestas);
+            guardada && (guardada->estado == 200 || negativaVigente(*guardada))) {
             Respuesta r = respuestaGuardada(*guardada);
             r.guardada = false;
             r.provisional = pedido == Pedido::Provisional;
@@ -237,6 +250,13 @@ QCoro::Task<Respuesta> postServer(QString direccion, QString cuerpo, Pedido pedi
             if (novedades.vigilada(direccion))
                 Q_EMIT novedades.llegada(direccion, cuerpo, anterior, nueva);
         });
+        co_return *recibida;
+    }
+    if (conNegativas && recibida && recibida->estado == 404) {
+        recibida->alAceptar = std::make_shared<std::function<void()>>(
+            [direccion, cuerpo, llegada = recibida->llegada] {
+                almacen::guarda(direccion, cuerpo, {{}, {}, llegada, 404});
+            });
         co_return *recibida;
     }
     if (!recibida || esFalloServidor(recibida->estado))

@@ -30,8 +30,9 @@ struct Respuesta {
 
     // A reply of the service with status 200 goes to the store, and is compared with the stored
     // one, only once the load that asked for it has read it into its record: a Wi-Fi login page
-    // or an error page sent with 200 never replaces good data. Does nothing for any other reply,
-    // nor a second time.
+    // or an error page sent with 200 never replaces good data. A 404 to a request asked with
+    // `Pedido::GuardadaPrimero` goes as a negative entry. Does nothing for any other reply, nor a
+    // second time.
     void acepta() const;
     std::shared_ptr<std::function<void()>> alAceptar;
 
@@ -62,6 +63,8 @@ struct EdadDatos {
 // Whether the service is asked first (its reply, the stored one only when it fails), or a stored
 // reply serves without asking: for what does not change once published, a finished match's
 // records. A reply served that way is the data as it arrived then, not a stand-in for a failure.
+// There a 404, once accepted, is kept as a negative entry and served in its place (status 404, no
+// body) for a few hours, unless a 200 of the same request replaces it.
 // `Provisional` serves a stored reply the same way, marked so that the page asks the service
 // again at once and takes its reply in place.
 enum class Pedido { Red, GuardadaPrimero, Provisional };

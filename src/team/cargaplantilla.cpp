@@ -27,6 +27,9 @@ QCoro::Task<std::optional<Respuesta>> pide(std::weak_ptr<CargaPlantilla> carga,
     try {
         // A finished match's records stay as they are: those stored are not asked for again.
         Respuesta r = co_await postEndpoint(endpoint, cuerpo, Pedido::GuardadaPrimero);
+        // A finished match without a record has none the next time either: the 404 is kept.
+        if (r.estado == 404 && endpoint == u"matchRecord")
+            r.acepta();
         if (r.estado != 200)
             co_return std::nullopt;
         co_return r;

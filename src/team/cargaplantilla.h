@@ -44,6 +44,7 @@ Q_SIGNALS:
 // Loads the line-up and the match record of each of `partidos` (of `duracion` minutes), at
 // most three requests in flight, sharing their places with the other loads of lists. A
 // finished match's records do not change: those the store holds are read from it and not asked
-// for again. A match whose line-up or record fails, or has no line-up, lands in `sinActa`.
+// for again, nor is a record the service answered 404 for a few hours ago. A match whose
+// line-up or record fails, or has no line-up, lands in `sinActa`.
 QCoro::Task<> fetchPlantilla(std::weak_ptr<CargaPlantilla> carga, QList<PartidoTemporada> partidos,
                              int duracion);

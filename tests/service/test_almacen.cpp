@@ -75,7 +75,7 @@ private Q_SLOTS:
     void hugeReply_notKept_theRestStays();
     void twoProcessesWritingAtOnce_bothReadable();
     void instancesStartingTogether_loseNothing();
-    void noticeGiven_keptBesideItsNotice_evenInAnOlderFile();
+    void olderFile_keepsItsData_takesNoticesGivenAndNegativeEntries();
 
 private:
     QString hijo(const QString &prefijo, int cuantas, QProcess &proceso) const;
@@ -360,9 +360,10 @@ void TestAlmacen::instancesStartingTogether_loseNothing() {
     }
 }
 
-// The desktop's notice that told a notice is kept beside it, latest of its group first; a file
-// written before it was kept keeps its notices and takes the new ones.
-void TestAlmacen::noticeGiven_keptBesideItsNotice_evenInAnOlderFile() {
+// The desktop's notice that told a notice is kept beside it, latest of its group first; a
+// negative entry is read only by who asks for those. A file written before either was kept keeps
+// its replies and notices and takes the new ones.
+void TestAlmacen::olderFile_keepsItsData_takesNoticesGivenAndNegativeEntries() {
     // The store opens its file when named: that one goes, for one of the older layout.
     almacen::fijaRuta(QString());
     almacen::esperaEscrituras();
@@ -381,11 +382,19 @@ void TestAlmacen::noticeGiven_keptBesideItsNotice_evenInAnOlderFile() {
             q.exec(u"CREATE TABLE avisos(clave TEXT PRIMARY KEY, momento INTEGER NOT NULL)"_qs));
         QVERIFY(q.exec(u"INSERT INTO avisos VALUES('resultado|7|1-0', %1)"_qs.arg(
             QDateTime::currentMSecsSinceEpoch())));
+        QVERIFY(q.exec(u"INSERT INTO respuestas(direccion, peticion, tipo, cuerpo, llegada, "
+                       "tamano) VALUES('%1', 'id=1', 'application/json', '[1]', 5, 100)"_qs.arg(
+                           direccionPrueba)));
         QVERIFY(q.exec(u"PRAGMA user_version = 2"_qs));
     }
     QSqlDatabase::removeDatabase(u"version2"_qs);
 
     almacen::fijaRuta(_ruta);
+    const auto antigua = almacen::lee(direccionPrueba, u"id=1"_qs, almacen::Espera::Apertura);
+    QVERIFY(antigua);
+    QCOMPARE(antigua->estado, 200);
+    QCOMPARE(antigua->cuerpo, QByteArray("[1]"));
+    almacen::guarda(direccionPrueba, u"id=2"_qs, {{}, {}, QDateTime::currentDateTimeUtc(), 404});
     QVERIFY(almacen::avisado(u"resultado|7|1-0"_qs));
     QVERIFY(!almacen::avisoDado(u"resultado|7"_qs));
     const QDateTime ahora = QDateTime::currentDateTimeUtc();
@@ -404,6 +413,24 @@ void TestAlmacen::noticeGiven_keptBesideItsNotice_evenInAnOlderFile() {
     QVERIFY(!almacen::avisoDado(u"resultado|9"_qs));
     QVERIFY(almacen::avisado(u"resultado|7|2-0"_qs));
     QVERIFY(almacen::avisado(u"resultado|7|1-0"_qs));
+    QVERIFY(!almacen::lee(direccionPrueba, u"id=2"_qs));
+    const auto negativa = almacen::lee(direccionPrueba, u"id=2"_qs, almacen::Espera::Fotograma,
+                                       almacen::Entradas::ConNegativas);
+    QVERIFY(negativa);
+    QCOMPARE(negativa->estado, 404);
+    QVERIFY(negativa->cuerpo.isEmpty());
+    // Replaced by a reply, as any stored reply is; a reply is never replaced by one, waiting to
+    // be written or written.
+    almacen::guarda(direccionPrueba, u"id=2"_qs, respuestaNumero(2));
+    almacen::guarda(direccionPrueba, u"id=2"_qs, {{}, {}, QDateTime::currentDateTimeUtc(), 404});
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        const auto leida = almacen::lee(direccionPrueba, u"id=2"_qs, almacen::Espera::Apertura,
+                                        almacen::Entradas::ConNegativas);
+        QVERIFY(leida);
+        QCOMPARE(leida->estado, 200);
+        QCOMPARE(leida->cuerpo, respuestaNumero(2).cuerpo);
+        almacen::esperaEscrituras();
+    }
 }
 
 int main(int argc, char **argv) {

@@ -39,6 +39,8 @@ private Q_SLOTS:
     void post_failureAfterA200_givesTheStoredReply();
     void post_otherStatusesAndOtherRequests_areNotReplaced_data();
     void post_otherStatusesAndOtherRequests_areNotReplaced();
+    void post_finishedRecord404_keptAsNegativeEntry_data();
+    void post_finishedRecord404_keptAsNegativeEntry();
 
     void texto_decodesByCharset_data();
     void texto_decodesByCharset();
@@ -415,6 +417,88 @@ void TestPeticion::post_otherStatusesAndOtherRequests_areNotReplaced() {
     QVERIFY(r.ok());
     QCOMPARE(r.valor->estado, estado);
     QCOMPARE(r.valor->cuerpo, QByteArray("{\"datos\":[2]}"));
+    QVERIFY(!r.valor->guardada);
+}
+
+namespace {
+
+enum class Entre { Nada, SieteHoras, Llega200 };
+
+} // namespace
+
+// A finished match's record the service answered 404 for, accepted, is read back as a 404
+// without asking, for a few hours and until a 200 replaces it; the match page's requests still
+// ask, and it stands in for no failure.
+void TestPeticion::post_finishedRecord404_keptAsNegativeEntry_data() {
+    QTest::addColumn<int>("primero");
+    QTest::addColumn<bool>("acepta");
+    QTest::addColumn<int>("entre");
+    QTest::addColumn<int>("segundo");
+    QTest::addColumn<int>("estadoDespues");
+    QTest::addColumn<int>("peticiones");
+    QTest::addColumn<int>("estado");
+    QTest::addColumn<QByteArray>("cuerpo");
+    const int guardada = int(Pedido::GuardadaPrimero), red = int(Pedido::Red);
+    const QByteArray vacio, nada("{\"datos\":[]}"), acta("{\"datos\":[{\"goles\":[]}]}");
+    QTest::newRow("kept: read without asking")
+        << guardada << true << int(Entre::Nada) << guardada << 404 << 1 << 404 << vacio;
+    QTest::newRow("not accepted: asked again")
+        << guardada << false << int(Entre::Nada) << guardada << 404 << 2 << 404 << nada;
+    QTest::newRow("asked without the store first: not kept")
+        << red << true << int(Entre::Nada) << guardada << 404 << 2 << 404 << nada;
+    QTest::newRow("match page's F5 asks again")
+        << guardada << true << int(Entre::Nada) << red << 404 << 2 << 404 << nada;
+    QTest::newRow("match page's opening asks again")
+        << guardada << true << int(Entre::Nada) << int(Pedido::Provisional) << 404 << 2 << 404
+        << nada;
+    QTest::newRow("no stand-in for a 500")
+        << guardada << true << int(Entre::Nada) << red << 500 << 2 << 500 << nada;
+    QTest::newRow("seven hours later: asked again")
+        << guardada << true << int(Entre::SieteHoras) << guardada << 404 << 2 << 404 << nada;
+    QTest::newRow("a later 200 replaces it")
+        << guardada << true << int(Entre::Llega200) << guardada << 404 << 2 << 200 << acta;
+}
+
+void TestPeticion::post_finishedRecord404_keptAsNegativeEntry() {
+    QFETCH(int, primero);
+    QFETCH(bool, acepta);
+    QFETCH(int, entre);
+    QFETCH(int, segundo);
+    QFETCH(int, estadoDespues);
+    QFETCH(int, peticiones);
+    QFETCH(int, estado);
+    QFETCH(QByteArray, cuerpo);
+    QTemporaryDir dir;
+    almacen::fijaRuta(dir.filePath(u"r.sqlite"_qs));
+    const QDateTime antes(QDate(2026, 12, 14), QTime(18, 42), Qt::UTC);
+    reloj::fija(antes, QTimeZone::utc());
+    const QString url = _servidor->url("/federacion/matchRecord");
+    const QString peticion = u"param_id_partido= 7"_qs;
+    _servidor->guion("/federacion/matchRecord", Guion::estadoHttp(404));
+    const auto r404 = espera(postServer(url, peticion, Pedido(primero)));
+    QVERIFY(r404.ok());
+    QCOMPARE(r404.valor->estado, 404);
+    if (acepta)
+        r404.valor->acepta();
+    almacen::esperaEscrituras();
+
+    if (Entre(entre) == Entre::SieteHoras)
+        reloj::fija(antes.addSecs(7 * 3600), QTimeZone::utc());
+    if (Entre(entre) == Entre::Llega200) {
+        _servidor->guion("/federacion/matchRecord", Guion::json("{\"datos\":[{\"goles\":[]}]}"));
+        const auto r200 = espera(postServer(url, peticion));
+        QVERIFY(r200.ok());
+        r200.valor->acepta();
+        almacen::esperaEscrituras();
+    }
+    _servidor->guion("/federacion/matchRecord", Guion::estadoHttp(estadoDespues));
+    const auto r = espera(postServer(url, peticion, Pedido(segundo)));
+    reloj::fija({});
+    almacen::fijaRuta(QString());
+    QVERIFY(r.ok());
+    QCOMPARE(_servidor->peticiones().size(), peticiones);
+    QCOMPARE(r.valor->estado, estado);
+    QCOMPARE(r.valor->cuerpo, cuerpo);
     QVERIFY(!r.valor->guardada);
 }
 

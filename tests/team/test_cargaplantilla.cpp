@@ -93,6 +93,27 @@ private Q_SLOTS:
                  cifrasTemporada(primera->actas, equipo).at(2).minutos);
     }
 
+    // A match the service has no record for (404) is not asked for again at the next load; one
+    // whose record failed otherwise is. Both are named.
+    void sinActa404_noSePideOtraVez() {
+        QTemporaryDir dir;
+        almacen::fijaRuta(dir.filePath(u"respuestas.sqlite"_qs));
+        _servicio->actas.insert(u"m3"_qs, Guion::estadoHttp(404));
+        _servicio->actas.insert(u"m5"_qs, Guion::estadoHttp(500));
+        const auto primera = carga(partidos(5));
+        QCOMPARE(_servicio->cuenta(u"matchRecord"_qs), 5);
+        almacen::esperaEscrituras();
+        const auto segunda = carga(partidos(5));
+        QCOMPARE(_servicio->cuenta(u"lineUp"_qs), 5);
+        QCOMPARE(_servicio->cuenta(u"matchRecord"_qs), 6);
+        QCOMPARE(_servicio->servidor().peticiones().last().cuerpo,
+                 QByteArray("param_id_partido= m5"));
+        for (const auto &c : {primera, segunda}) {
+            QCOMPARE(c->actas.size(), 3);
+            QCOMPARE(c->sinActa, (QStringList{u"jornada 3"_qs, u"jornada 5"_qs}));
+        }
+    }
+
     // The tab let its load go while requests were held: nothing more is sent or written.
     void cargaSoltada_noEscribe() {
         auto c = std::make_shared<CargaPlantilla>();
