@@ -60,6 +60,8 @@ Q_SIGNALS:
     void recordatorio(const CambioPartido &aviso);
     // A request of the watcher's own ended (for tests and the desktop check).
     void preguntado(const QString &idEquipo);
+    // Only match days: a look found nothing more to do today and sleeps until the next.
+    void dormido();
 
 private:
     void llegada(const QString &direccion, const QString &peticion, const Respuesta &anterior,
