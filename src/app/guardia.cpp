@@ -1,5 +1,6 @@
 #include "app/guardia.h"
 
+#include "app/reposo.h"
 #include "avisos/notificador.h"
 #include "avisos/vigilante.h"
 #include "club/club.h"
@@ -15,10 +16,6 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 Guardia::Guardia(const QDBusConnection &bus, QObject *parent)
     : QObject(parent), _bus(bus), _vigilante(new Vigilante(this)),
@@ -92,10 +89,7 @@ void Guardia::descansa() {
     // Hours may pass before the next use of the store: its file closed and its thread ended
     // meanwhile, opened again by that use.
     almacen::reposa();
-#ifdef __GLIBC__
-    // glibc keeps what was freed for the next allocations; the pages go back to the system.
-    malloc_trim(0);
-#endif
+    devuelveMemoria();
 }
 
 void Guardia::leeClub() {
