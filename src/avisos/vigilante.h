@@ -60,7 +60,7 @@ Q_SIGNALS:
     void recordatorio(const CambioPartido &aviso);
     // A request of the watcher's own ended (for tests and the desktop check).
     void preguntado(const QString &idEquipo);
-    // Only match days: a look found nothing more to do today and sleeps until the next.
+    // With soloDiasDePartido: a look found nothing more to do today; the next is tomorrow's.
     void dormido();
 
 private:

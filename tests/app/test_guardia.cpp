@@ -241,7 +241,7 @@ private Q_SLOTS:
         QSignalSpy cambios(guardia.vigilante(), &Vigilante::cambio);
         guardia.empieza();
         QVERIFY(esperaHasta([&] { return dormido.size() == 1; }));
-        QVERIFY(abiertosEn(ruta) == 0);
+        QCOMPARE(abiertosEn(ruta), 0);
         QCOMPARE(peticionesLista(), 0);
 
         // Thursday evening, the look its timer would make.
@@ -260,7 +260,7 @@ private Q_SLOTS:
         reloj::fija(el(17, 19, 30), madrid);
         guardia.vigilante()->revisa();
         QVERIFY(esperaHasta([&] { return dormido.size() == 2; }));
-        QVERIFY(abiertosEn(ruta) == 0);
+        QCOMPARE(abiertosEn(ruta), 0);
         QCOMPARE(cambios.size(), 1);
         QVERIFY(almacen::avisado(cambios.first().first().value<CambioPartido>().clave));
         QTest::qWait(100);
