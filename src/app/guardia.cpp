@@ -1,6 +1,5 @@
 #include "app/guardia.h"
 
-#include "app/reposo.h"
 #include "avisos/notificador.h"
 #include "avisos/vigilante.h"
 #include "club/club.h"
@@ -16,6 +15,10 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 Guardia::Guardia(const QDBusConnection &bus, QObject *parent)
     : QObject(parent), _bus(bus), _vigilante(new Vigilante(this)),
@@ -89,7 +92,10 @@ void Guardia::descansa() {
     // Hours may pass before the next use of the store: its file closed and its thread ended
     // meanwhile, opened again by that use.
     almacen::reposa();
-    devuelveMemoria();
+#ifdef __GLIBC__
+    // glibc keeps what was freed for the next allocations; the pages go back to the system.
+    malloc_trim(0);
+#endif
 }
 
 void Guardia::leeClub() {
