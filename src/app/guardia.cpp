@@ -16,6 +16,10 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 Guardia::Guardia(const QDBusConnection &bus, QObject *parent)
     : QObject(parent), _bus(bus), _vigilante(new Vigilante(this)),
       _notificador(new Notificador(bus, this)) {
@@ -27,6 +31,7 @@ Guardia::Guardia(const QDBusConnection &bus, QObject *parent)
     });
     connect(_vigilante, &Vigilante::recordatorio, _notificador, &Notificador::notifica);
     connect(_vigilante, &Vigilante::revision, _notificador, &Notificador::reintenta);
+    connect(_vigilante, &Vigilante::dormido, this, &Guardia::descansa);
     connect(_notificador, &Notificador::verPartido, this, [this](const CambioPartido &c) {
         pideAApp(QStringLiteral("ver-partido"), {c.fila.idPartido});
     });
@@ -78,7 +83,19 @@ void Guardia::appPresente(bool presente) {
             _vigilante->revisa();
         Q_EMIT relevo(vigilar);
     }
+    if (!vigilar)
+        descansa();
     compruebaFin();
+}
+
+void Guardia::descansa() {
+    // Hours may pass before the next use of the store: its file closed and its thread ended
+    // meanwhile, opened again by that use.
+    almacen::reposa();
+#ifdef __GLIBC__
+    // glibc keeps what was freed for the next allocations; the pages go back to the system.
+    malloc_trim(0);
+#endif
 }
 
 void Guardia::leeClub() {

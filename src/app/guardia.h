@@ -37,6 +37,7 @@ private:
     void leeClub();
     void pideAApp(const QString &accion, const QVariantList &parametro);
     void compruebaFin();
+    void descansa();
 
     QDBusConnection _bus;
     Vigilante *_vigilante;

@@ -164,13 +164,16 @@ void Vigilante::revisa() {
         if (!yaAvisado(claveRecordatorio(id)))
             recuerda(id);
     qint64 espera = revisionMaximaMs;
+    const bool hastaManana = !plan.siguiente.isValid() && _soloDiasDePartido && _enCurso.isEmpty();
     if (plan.siguiente.isValid())
         espera = std::clamp<qint64>(ahora.msecsTo(plan.siguiente), 1000, revisionMaximaMs);
-    else if (_soloDiasDePartido && _enCurso.isEmpty())
+    else if (hastaManana)
         // Nothing more today: the next look is the next day's first minute.
         espera = std::max<qint64>(1000, ahora.msecsTo(hoy.addDays(1).startOfDay(zonaFederacion())) +
                                             revisionMaximaMs);
     _temporizador.start(int(espera));
+    if (hastaManana)
+        Q_EMIT dormido();
 }
 
 QCoro::Task<> Vigilante::recuerda(QString idPartido) {

@@ -60,6 +60,8 @@ Q_SIGNALS:
     void recordatorio(const CambioPartido &aviso);
     // A request of the watcher's own ended (for tests and the desktop check).
     void preguntado(const QString &idEquipo);
+    // With soloDiasDePartido: a look found nothing more to do today; the next is tomorrow's.
+    void dormido();
 
 private:
     void llegada(const QString &direccion, const QString &peticion, const Respuesta &anterior,

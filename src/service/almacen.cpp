@@ -35,6 +35,8 @@ std::atomic<int> aperturasPendientes{0};
 constexpr int esperaAperturaMs = 16;
 // A read that must find what is stored waits for the opening as long as a busy write would.
 constexpr int aperturaMaximaMs = 5000;
+// Closed by reposa(): the next use opens the file again.
+std::atomic<bool> enReposo{false};
 
 struct TrabajoAlmacen {
     std::optional<EscrituraAlmacen> escritura;
@@ -51,8 +53,19 @@ public:
         if (!_hilo.joinable()) {
             _hilo = std::thread([this] { bucle(); });
             // Closed before the application goes, while Qt's plugins are still there.
-            if (QCoreApplication::instance())
+            if (QCoreApplication::instance() && !_paradaAnotada) {
+                _paradaAnotada = true;
                 qAddPostRoutine(&HiloAlmacen::paraGlobal);
+            }
+        }
+        // After a rest the file is opened again first, and a read on the main thread waits for
+        // that opening as it does for the one at start.
+        if (enReposo.exchange(false)) {
+            ++aperturasPendientes;
+            _cola.push_back({std::nullopt, [] {
+                                 abreAlmacen();
+                                 --aperturasPendientes;
+                             }});
         }
         _cola.push_back(std::move(trabajo));
         _hay.notify_one();
@@ -147,6 +160,7 @@ private:
     QList<EscrituraAlmacen> _enCurso;
     std::thread _hilo;
     bool _parar = false;
+    bool _paradaAnotada = false;
 };
 
 HiloAlmacen &hiloAlmacen() {
@@ -247,6 +261,9 @@ template <typename T, typename F> T leeEnHilo(F busca, T nada) {
 template <typename T, typename F> T leeBase(F busca, T nada, int esperaMs) {
     if (!enHiloPrincipal())
         return leeEnHilo(busca, nada);
+    // Nothing else to do on the thread: the queued job only wakes the store from its rest.
+    if (enReposo.load())
+        hiloAlmacen().encola({});
     QSqlDatabase lector = abreLector(esperaMs);
     if (!lector.isValid())
         return nada;
@@ -285,7 +302,9 @@ void fijaRuta(const QString &nueva) {
         std::lock_guard bloqueo(mutexRuta());
         rutaPedida() = nueva;
     }
-    // Opened at once: the first reads find the file ready rather than behind the writes.
+    // Opened at once: the first reads find the file ready rather than behind the writes. That
+    // opening is also the one a rest waits for.
+    enReposo = false;
     ++aperturasPendientes;
     hiloAlmacen().encola({std::nullopt, [nueva] {
                               cierraAlmacen();
@@ -367,6 +386,14 @@ void anotaAviso(const QString &clave, const QDateTime &momento, const QString &g
 
 void esperaEscrituras() {
     hiloAlmacen().ejecuta([] {});
+}
+
+void reposa() {
+    if (enHiloPrincipal())
+        cierraLector();
+    // The thread ends once the writes asked before are done, closing the file as it goes.
+    hiloAlmacen().para();
+    enReposo = true;
 }
 
 } // namespace almacen

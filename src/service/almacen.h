@@ -75,4 +75,9 @@ std::optional<AvisoDado> avisoDado(const QString &grupo);
 // Returns once every write asked before it is on disk.
 void esperaEscrituras();
 
+// Closes the file and ends the store's thread once the writes asked before are done; the next
+// use opens them again. For a process that sleeps for hours between two uses: the memory of the
+// connections and of the thread goes back meanwhile.
+void reposa();
+
 } // namespace almacen

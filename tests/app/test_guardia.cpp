@@ -1,3 +1,4 @@
+#include "abiertos.h"
 #include "app/guardia.h"
 #include "avisos/vigilante.h"
 #include "club/club.h"
@@ -225,6 +226,45 @@ private Q_SLOTS:
         if (id.metaType() == QMetaType::fromType<QDBusVariant>())
             id = id.value<QDBusVariant>().variant();
         QCOMPARE(id.toString(), u"7"_qs);
+    }
+
+    // A day without a match closes the store until the next look; the match day's look opens it
+    // again, compares the service's list with the stored one and tells the result once.
+    void trasDormir_reabreElAlmacenYAvisaUnaVez() {
+        const QString ruta = _dir->filePath(u"respuestas.sqlite"_qs);
+        reloj::fija(el(16, 18, 0), madrid);
+        dejaLoDeLaApp(QJsonArray{partidoPrueba(u"7"_qs, u"2026-12-17 17:00:00"_qs)}, el(16, 10, 0));
+        _lista = QJsonArray{partidoPrueba(u"7"_qs, u"2026-12-17 17:00:00"_qs, u"2"_qs)};
+        Guardia guardia(QDBusConnection::sessionBus());
+        QSignalSpy dormido(guardia.vigilante(), &Vigilante::dormido);
+        QSignalSpy preguntado(guardia.vigilante(), &Vigilante::preguntado);
+        QSignalSpy cambios(guardia.vigilante(), &Vigilante::cambio);
+        guardia.empieza();
+        QVERIFY(esperaHasta([&] { return dormido.size() == 1; }));
+        QCOMPARE(abiertosEn(ruta), 0);
+        QCOMPARE(peticionesLista(), 0);
+
+        // Thursday evening, the look its timer would make.
+        reloj::fija(el(17, 18, 0), madrid);
+        guardia.vigilante()->revisa();
+        QVERIFY(esperaHasta([&] { return _notificaciones.llamadas.size() == 1; }));
+        QVERIFY(_notificaciones.llamadas.first().resumen.startsWith(u"Resultado: "_qs));
+        QVERIFY(abiertosEn(ruta) > 0);
+        QVERIFY(esperaHasta([&] { return preguntado.size() == 1; }));
+
+        // The last request after the result, then nothing more that day: asleep again, the
+        // notice kept as told, and the same result never told twice.
+        reloj::fija(el(17, 18, 30), madrid);
+        guardia.vigilante()->revisa();
+        QVERIFY(esperaHasta([&] { return preguntado.size() == 2; }));
+        reloj::fija(el(17, 19, 30), madrid);
+        guardia.vigilante()->revisa();
+        QVERIFY(esperaHasta([&] { return dormido.size() == 2; }));
+        QCOMPARE(abiertosEn(ruta), 0);
+        QCOMPARE(cambios.size(), 1);
+        QVERIFY(almacen::avisado(cambios.first().first().value<CambioPartido>().clave));
+        QTest::qWait(100);
+        QCOMPARE(_notificaciones.llamadas.size(), 1);
     }
 
     // Unticked in the app: once the app ends and no notice of its own is open, the watch ends.

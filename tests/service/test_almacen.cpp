@@ -1,3 +1,4 @@
+#include "abiertos.h"
 #include "service/almacen.h"
 
 #include <QCoreApplication>
@@ -76,6 +77,8 @@ private Q_SLOTS:
     void twoProcessesWritingAtOnce_bothReadable();
     void instancesStartingTogether_loseNothing();
     void olderFile_keepsItsData_takesNoticesGivenAndNegativeEntries();
+    void rest_closesTheFile_theNextUseOpensItAgain_data();
+    void rest_closesTheFile_theNextUseOpensItAgain();
 
 private:
     QString hijo(const QString &prefijo, int cuantas, QProcess &proceso) const;
@@ -431,6 +434,49 @@ void TestAlmacen::olderFile_keepsItsData_takesNoticesGivenAndNegativeEntries() {
         QCOMPARE(leida->cuerpo, respuestaNumero(2).cuerpo);
         almacen::esperaEscrituras();
     }
+}
+
+void TestAlmacen::rest_closesTheFile_theNextUseOpensItAgain_data() {
+    QTest::addColumn<QString>("uso");
+    QTest::newRow("read on the main thread") << u"lectura"_qs;
+    QTest::newRow("write") << u"escritura"_qs;
+    QTest::newRow("notice") << u"aviso"_qs;
+}
+
+// Whatever was asked before the rest is on disk; whatever comes after opens the file again.
+void TestAlmacen::rest_closesTheFile_theNextUseOpensItAgain() {
+    QFETCH(QString, uso);
+    const QString cuerpo = u"id_equipo=10"_qs;
+    almacen::guarda(direccionPrueba, cuerpo, respuestaNumero(1));
+    almacen::anotaAviso(u"resultado|7|1-0"_qs, QDateTime::currentDateTimeUtc());
+    almacen::esperaEscrituras();
+    // The main thread's reader open beside the store's thread's connection.
+    QVERIFY(almacen::lee(direccionPrueba, cuerpo));
+    QVERIFY(abiertosEn(_ruta) > 0);
+    almacen::reposa();
+    QCOMPARE(abiertosEn(_ruta), 0);
+
+    if (uso == u"lectura") {
+        const std::optional<almacen::Guardada> leida =
+            almacen::lee(direccionPrueba, cuerpo, almacen::Espera::Apertura);
+        QVERIFY(leida);
+        QCOMPARE(leida->cuerpo, respuestaNumero(1).cuerpo);
+    } else if (uso == u"escritura") {
+        almacen::guarda(direccionPrueba, u"id_equipo=11"_qs, respuestaNumero(2));
+        almacen::esperaEscrituras();
+    } else {
+        QVERIFY(almacen::avisado(u"resultado|7|1-0"_qs));
+    }
+    QVERIFY(abiertosEn(_ruta) > 0);
+    // Every later read on the main thread finds the file open, without waiting.
+    QCOMPARE(almacen::lee(direccionPrueba, cuerpo)->cuerpo, respuestaNumero(1).cuerpo);
+    QVERIFY(almacen::avisado(u"resultado|7|1-0"_qs));
+    QCOMPARE(almacen::lee(direccionPrueba, u"id_equipo=11"_qs).has_value(), uso == u"escritura");
+
+    // A rest with the store already at rest changes nothing.
+    almacen::reposa();
+    almacen::reposa();
+    QVERIFY(almacen::lee(direccionPrueba, cuerpo, almacen::Espera::Apertura));
 }
 
 int main(int argc, char **argv) {
