@@ -94,6 +94,8 @@ private:
     QWidget *abre(Pagina pagina);
     QList<QByteArray> rutasDesde(int n) const;
     QWidget *botonActualizar(QWidget *raiz) const;
+    // The page closed and the records dropped, as when the app ends; the store stays.
+    void cierraLaApp();
 
     std::unique_ptr<ServidorPrueba> _servidor;
     std::unique_ptr<QTemporaryDir> _dir;
@@ -196,6 +198,16 @@ QWidget *TestActualizacion::botonActualizar(QWidget *raiz) const {
         if (b->isVisible())
             return b;
     return nullptr;
+}
+
+void TestActualizacion::cierraLaApp() {
+    almacen::esperaEscrituras();
+    _pagina.reset();
+    _navegacion.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    velmor = Club();
+    tuEquipo = std::make_shared<Equipo>();
+    tuPartido() = std::make_shared<Partido>(QJsonObject{{u"id_partido"_qs, QString()}});
 }
 
 void TestActualizacion::teamRefresh_sendsNewRequestsAndKeepsTabCompetitionMatchday() {
@@ -345,13 +357,7 @@ void TestActualizacion::storedFirst_shownAtOnceThenTheServicesInPlace() {
     QFETCH(int, pagina);
     QFETCH(QString, lista);
     QVERIFY(abre(Pagina(pagina)));
-    almacen::esperaEscrituras();
-    _pagina.reset();
-    _navegacion.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    velmor = Club();
-    tuEquipo = std::make_shared<Equipo>();
-    tuPartido() = std::make_shared<Partido>(QJsonObject{{u"id_partido"_qs, QString()}});
+    cierraLaApp();
 
     // An hour later, with a service that does not answer until told.
     reloj::fija(primeraCarga.addSecs(3600), QTimeZone::utc());
@@ -419,13 +425,7 @@ void TestActualizacion::storedReplyThatNoLongerDecodes_theServiceIsAsked() {
     almacen::guarda(direccion, cuerpo,
                     {"<html><body>Inicie sesión en la red Wi-Fi</body></html>",
                      "text/html; charset=utf-8", primeraCarga});
-    almacen::esperaEscrituras();
-    _pagina.reset();
-    _navegacion.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    velmor = Club();
-    tuEquipo = std::make_shared<Equipo>();
-    tuPartido() = std::make_shared<Partido>(QJsonObject{{u"id_partido"_qs, QString()}});
+    cierraLaApp();
 
     reloj::fija(primeraCarga.addSecs(3600), QTimeZone::utc());
     const int desde = int(_servidor->peticiones().size());
