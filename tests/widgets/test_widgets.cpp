@@ -209,6 +209,8 @@ void TestWidgets::etiquetaAjustada_measuresAsALabel_data() {
     QTest::newRow("heading, centred")
         << u"Todos los equipos del club"_qs << 1.4 << Qt::Alignment(Qt::AlignCenter);
     QTest::newRow("empty") << QString() << 1.0 << Qt::Alignment(Qt::AlignLeft);
+    QTest::newRow("a line break") << u"Juvenil A\nSegunda Regional - Grupo 7"_qs << 1.0
+                                  << Qt::Alignment(Qt::AlignLeft);
 }
 
 // The same heights as a plain word-wrapped label, asked twice, and again after the text and the
@@ -225,9 +227,8 @@ void TestWidgets::etiquetaAjustada_measuresAsALabel() {
         l->setAlignment(alineacion);
         escalaTexto(l, escala);
     }
-    const QList<int> anchos = {0, 40, 120, 300, 2000, 120, 0};
     const auto comprueba = [&] {
-        for (int ancho : anchos)
+        for (int ancho : {0, 40, 120, 300, 2000, 120, 0})
             QCOMPARE(etiqueta.heightForWidth(ancho), referencia.heightForWidth(ancho));
         QCOMPARE(etiqueta.sizeHint(), referencia.sizeHint());
     };
