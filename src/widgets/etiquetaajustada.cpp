@@ -2,7 +2,6 @@
 
 EtiquetaAjustada::EtiquetaAjustada(const QString &texto, QWidget *parent) : QLabel(parent) {
     _alturas.fill({-1, 0});
-    // Names come from the services: shown as they are, never as markup.
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setText(texto);

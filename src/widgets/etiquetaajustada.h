@@ -6,9 +6,10 @@
 
 #include <array>
 
-// A word-wrapped label of plain text that measures its height for a width once. Layouts ask a
-// label in a list of cards for the same few widths many times over (every size hint of every
-// layout above it), and QLabel lays its text out again for each question.
+// A word-wrapped label of plain text (names from the services are never read as markup) that
+// measures its height for a width once. Layouts ask a label in a list of cards for the same few
+// widths many times over (every size hint of every layout above it), and QLabel lays its text
+// out again for each question.
 class EtiquetaAjustada final : public QLabel {
 public:
     explicit EtiquetaAjustada(const QString &texto, QWidget *parent = nullptr);
