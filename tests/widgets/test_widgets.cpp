@@ -213,8 +213,8 @@ void TestWidgets::etiquetaAjustada_measuresAsALabel_data() {
                                   << Qt::Alignment(Qt::AlignLeft);
 }
 
-// The same heights as a plain word-wrapped label, asked twice, and again after the text and the
-// font have changed: a height kept from before a change would clip the new text.
+// The same heights as a plain word-wrapped label, asked twice, and again after its text, font and
+// margins have changed: a height kept from before a change would clip the new text.
 void TestWidgets::etiquetaAjustada_measuresAsALabel() {
     QFETCH(QString, texto);
     QFETCH(double, escala);
