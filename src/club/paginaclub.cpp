@@ -9,6 +9,7 @@
 #include "widgets/avisodatos.h"
 #include "widgets/barratitulo.h"
 #include "widgets/botonicono.h"
+#include "widgets/etiquetaajustada.h"
 #include "widgets/imagen.h"
 #include "widgets/indicadorprogreso.h"
 #include "widgets/tarjetapulsable.h"
@@ -35,9 +36,8 @@ const QString seccionFavoritos = QStringLiteral("favoritos");
 const QString seccionTodos = QStringLiteral("todos");
 
 QLabel *encabezado(const QString &texto, QWidget *parent) {
-    auto *l = new QLabel(texto, parent);
+    auto *l = new EtiquetaAjustada(texto, parent);
     l->setAlignment(Qt::AlignCenter);
-    l->setWordWrap(true);
     escalaTexto(l, 1.4);
     return l;
 }
@@ -45,8 +45,8 @@ QLabel *encabezado(const QString &texto, QWidget *parent) {
 } // namespace
 
 PaginaClub::PaginaClub(QWidget *parent)
-    : QWidget(parent), _barra(new BarraTitulo(velmor.nombreClub, false, this)),
-      _vista(new VistaFutura(this)) {
+    : QWidget(parent), _barra(new BarraTitulo(velmor.nombreClub, false, this)) {
+    _vista = new VistaFutura(creaCarga(), this);
     setObjectName(QStringLiteral("paginaClub"));
     _barra->ponEscudo();
     auto *columna = new QVBoxLayout(this);
@@ -55,8 +55,6 @@ PaginaClub::PaginaClub(QWidget *parent)
     columna->addWidget(_barra);
     columna->addWidget(_vista, 1);
     ponActualidad();
-    _vista->fijaCarga(creaCarga());
-    _vista->muestraCarga();
     _vista->ofreceReintento();
     connect(_vista, &VistaFutura::reintentar, this, &PaginaClub::reintenta);
 }
@@ -263,10 +261,8 @@ QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &id
     auto *textos = new QVBoxLayout;
     textos->setSpacing(4);
     // Names are shown as the club server sends them, never as markup.
-    auto *titulo = new QLabel(nombre, tarjeta);
+    auto *titulo = new EtiquetaAjustada(nombre, tarjeta);
     titulo->setObjectName(QStringLiteral("nombreEquipo"));
-    titulo->setTextFormat(Qt::PlainText);
-    titulo->setWordWrap(true);
     escalaTexto(titulo, 1.15);
     QFont negrita = titulo->font();
     negrita.setWeight(QFont::DemiBold);
@@ -277,10 +273,8 @@ QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &id
         const QJsonObject competicion = c.toObject();
         const QString cmpnom = competicion.value(QLatin1String("cmpnom")).toString();
         if (competiciones.size() == 1 || !seleccionable) {
-            auto *linea = new QLabel(cmpnom, tarjeta);
+            auto *linea = new EtiquetaAjustada(cmpnom, tarjeta);
             linea->setObjectName(QStringLiteral("competicion"));
-            linea->setTextFormat(Qt::PlainText);
-            linea->setWordWrap(true);
             textos->addWidget(linea);
             continue;
         }
@@ -291,10 +285,7 @@ QWidget *PaginaClub::ponEquipoClub(const QJsonObject &entrada, const QString &id
         tarjetaCmp->setProperty(propiedadEquipo, id);
         auto *interior = new QHBoxLayout(tarjetaCmp);
         interior->setContentsMargins(10, 6, 10, 6);
-        auto *texto = new QLabel(cmpnom, tarjetaCmp);
-        texto->setTextFormat(Qt::PlainText);
-        texto->setWordWrap(true);
-        interior->addWidget(texto);
+        interior->addWidget(new EtiquetaAjustada(cmpnom, tarjetaCmp));
         connect(tarjetaCmp, &TarjetaPulsable::pulsada, this,
                 [this, id, competicion] { abreCompeticion(id, competicion); });
         textos->addWidget(tarjetaCmp);

@@ -41,13 +41,12 @@
 using namespace piezasEquipo;
 
 PaginaEquipo::PaginaEquipo(QWidget *parent)
-    : QWidget(parent), _vista(new VistaFutura(this)), _exportador(new ExportadorCalendario(this)) {
+    : QWidget(parent), _vista(new VistaFutura(creaCarga(), this)),
+      _exportador(new ExportadorCalendario(this)) {
     setObjectName(QStringLiteral("paginaEquipo"));
     auto *columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->addWidget(_vista);
-    _vista->fijaCarga(creaCarga());
-    _vista->muestraCarga();
 }
 
 void PaginaEquipo::showEvent(QShowEvent *e) {

@@ -8,12 +8,26 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-VistaFutura::VistaFutura(QWidget *parent) : QStackedWidget(parent) {
-    auto *carga = new QWidget(this);
+namespace {
+
+QWidget *cargaPorDefecto() {
+    auto *carga = new QWidget;
     auto *columna = new QVBoxLayout(carga);
     columna->addWidget(new IndicadorProgreso(carga), 0, Qt::AlignCenter);
-    fijaCarga(carga);
+    return carga;
+}
 
+} // namespace
+
+VistaFutura::VistaFutura(QWidget *parent) : VistaFutura(cargaPorDefecto(), parent) {}
+
+VistaFutura::VistaFutura(QWidget *carga, QWidget *parent) : QStackedWidget(parent), _carga(carga) {
+    addWidget(_carga);
+    fijaDatos(new QWidget(this));
+    muestraCarga();
+}
+
+void VistaFutura::creaFallo() {
     _fallo = new QWidget(this);
     auto *columnaFallo = new QVBoxLayout(_fallo);
     columnaFallo->addStretch(1);
@@ -28,17 +42,9 @@ VistaFutura::VistaFutura(QWidget *parent) : QStackedWidget(parent) {
     _error->setMargin(16);
     columnaFallo->addWidget(_error);
     columnaFallo->addStretch(1);
+    if (_conReintento)
+        anadeReintento();
     addWidget(_fallo);
-
-    fijaDatos(new QWidget(this));
-    muestraCarga();
-}
-
-void VistaFutura::fijaCarga(QWidget *carga) {
-    if (_carga)
-        retira(_carga);
-    _carga = carga;
-    insertWidget(0, _carga);
 }
 
 void VistaFutura::fijaDatos(QWidget *datos) {
@@ -68,18 +74,26 @@ void VistaFutura::muestraDatos() {
 }
 
 void VistaFutura::muestraError(const QString &texto) {
+    if (!_fallo)
+        creaFallo();
     _error->setText(texto);
     _error->setAccessibleName(texto);
     setCurrentWidget(_fallo);
 }
 
 bool VistaFutura::muestraFallo() const {
-    return currentWidget() == _fallo;
+    return _fallo && currentWidget() == _fallo;
 }
 
 void VistaFutura::ofreceReintento() {
-    if (_fallo->findChild<QPushButton *>())
+    if (_conReintento)
         return;
+    _conReintento = true;
+    if (_fallo)
+        anadeReintento();
+}
+
+void VistaFutura::anadeReintento() {
     auto *boton = new QPushButton(QStringLiteral("Reintentar"), _fallo);
     boton->setObjectName(QStringLiteral("botonReintentarCarga"));
     boton->setAccessibleName(boton->text());
@@ -87,11 +101,13 @@ void VistaFutura::ofreceReintento() {
     conContorno(boton);
     auto *columna = static_cast<QVBoxLayout *>(_fallo->layout());
     columna->insertWidget(columna->count() - 1, boton, 0, Qt::AlignHCenter);
+    // Added to a failure already on screen, it shows with it.
+    boton->show();
     connect(boton, &QPushButton::clicked, this, &VistaFutura::reintentar);
 }
 
 QString VistaFutura::textoError() const {
-    return _error->text();
+    return _error ? _error->text() : QString();
 }
 
 #include "moc_vistafutura.cpp"

@@ -14,8 +14,9 @@ class VistaFutura final : public QStackedWidget {
     Q_OBJECT
 public:
     explicit VistaFutura(QWidget *parent = nullptr);
+    // `carga` in place of the default loading view, which is then never built.
+    explicit VistaFutura(QWidget *carga, QWidget *parent);
 
-    void fijaCarga(QWidget *carga);
     void fijaDatos(QWidget *datos);
 
     void muestraCarga();
@@ -47,10 +48,14 @@ Q_SIGNALS:
 
 private:
     void retira(QWidget *w);
+    // Most views never fail: the failure view is built the first time it is needed.
+    void creaFallo();
+    void anadeReintento();
 
     QWidget *_carga = nullptr;
     QWidget *_datos = nullptr;
     QWidget *_fallo = nullptr;
     QLabel *_error = nullptr;
+    bool _conReintento = false;
     quint64 _ultima = 0;
 };

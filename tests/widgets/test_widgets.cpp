@@ -3,6 +3,7 @@
 #include "widgets/botonicono.h"
 #include "widgets/dialogo.h"
 #include "widgets/disposicionfluida.h"
+#include "widgets/etiquetaajustada.h"
 #include "widgets/imagen.h"
 #include "widgets/tarjetapulsable.h"
 #include "widgets/tema.h"
@@ -70,6 +71,10 @@ private Q_SLOTS:
     void vistaFutura_showsOnlyNewestLoad();
     void vistaFutura_newestErrorReplacesData();
     void vistaFutura_staleErrorIsIgnored();
+    void vistaFutura_retryOfferedBeforeOrAfterAFailure_data();
+    void vistaFutura_retryOfferedBeforeOrAfterAFailure();
+    void etiquetaAjustada_measuresAsALabel_data();
+    void etiquetaAjustada_measuresAsALabel();
     void tema_isDarkWhateverTheDesktop();
     void paneles_paintTheirState_data();
     void paneles_paintTheirState();
@@ -164,6 +169,79 @@ void TestWidgets::vistaFutura_staleErrorIsIgnored() {
     QTRY_COMPARE(completados, 1);
     QTest::qWait(200);
     QVERIFY(vista.textoError().isEmpty());
+}
+
+void TestWidgets::vistaFutura_retryOfferedBeforeOrAfterAFailure_data() {
+    QTest::addColumn<bool>("antes");
+    QTest::newRow("offered before the failure view is built") << true;
+    QTest::newRow("offered once it is on screen") << false;
+}
+
+void TestWidgets::vistaFutura_retryOfferedBeforeOrAfterAFailure() {
+    QFETCH(bool, antes);
+    VistaFutura vista;
+    vista.resize(400, 300);
+    vista.show();
+    if (antes)
+        vista.ofreceReintento();
+    vista.muestraError(QStringLiteral("Conexión rechazada"));
+    vista.ofreceReintento();
+    const QList<QPushButton *> botones =
+        vista.findChildren<QPushButton *>(QStringLiteral("botonReintentarCarga"));
+    QCOMPARE(botones.size(), 1);
+    QVERIFY(botones.first()->isVisible());
+    int pedidos = 0;
+    connect(&vista, &VistaFutura::reintentar, this, [&] { ++pedidos; });
+    QTest::mouseClick(botones.first(), Qt::LeftButton);
+    QCOMPARE(pedidos, 1);
+}
+
+void TestWidgets::etiquetaAjustada_measuresAsALabel_data() {
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<double>("escala");
+    QTest::addColumn<Qt::Alignment>("alineacion");
+    QTest::newRow("short name") << u"Juvenil A"_qs << 1.15 << Qt::Alignment(Qt::AlignLeft);
+    QTest::newRow("competition that wraps")
+        << u"Liga Regional Preferente de Fútbol Base · Grupo 2 · Segunda fase"_qs << 1.0
+        << Qt::Alignment(Qt::AlignLeft);
+    QTest::newRow("one long word")
+        << u"Supercalifragilisticoespialidoso"_qs << 1.0 << Qt::Alignment(Qt::AlignLeft);
+    QTest::newRow("heading, centred")
+        << u"Todos los equipos del club"_qs << 1.4 << Qt::Alignment(Qt::AlignCenter);
+    QTest::newRow("empty") << QString() << 1.0 << Qt::Alignment(Qt::AlignLeft);
+    QTest::newRow("a line break") << u"Juvenil A\nSegunda Regional - Grupo 7"_qs << 1.0
+                                  << Qt::Alignment(Qt::AlignLeft);
+}
+
+// The same heights as a plain word-wrapped label, asked twice, and again after its text, font and
+// margins have changed: a height kept from before a change would clip the new text.
+void TestWidgets::etiquetaAjustada_measuresAsALabel() {
+    QFETCH(QString, texto);
+    QFETCH(double, escala);
+    QFETCH(Qt::Alignment, alineacion);
+    EtiquetaAjustada etiqueta(texto);
+    QLabel referencia(texto);
+    referencia.setTextFormat(Qt::PlainText);
+    referencia.setWordWrap(true);
+    for (QLabel *l : {static_cast<QLabel *>(&etiqueta), &referencia}) {
+        l->setAlignment(alineacion);
+        escalaTexto(l, escala);
+    }
+    const auto comprueba = [&] {
+        for (int ancho : {0, 40, 120, 300, 2000, 120, 0})
+            QCOMPARE(etiqueta.heightForWidth(ancho), referencia.heightForWidth(ancho));
+        QCOMPARE(etiqueta.sizeHint(), referencia.sizeHint());
+    };
+    comprueba();
+    for (QLabel *l : {static_cast<QLabel *>(&etiqueta), &referencia})
+        l->setText(texto + QStringLiteral(" y otra línea más larga que la primera"));
+    comprueba();
+    for (QLabel *l : {static_cast<QLabel *>(&etiqueta), &referencia})
+        escalaTexto(l, 2.0);
+    comprueba();
+    for (QLabel *l : {static_cast<QLabel *>(&etiqueta), &referencia})
+        l->setContentsMargins(10, 4, 10, 4);
+    comprueba();
 }
 
 void TestWidgets::tema_isDarkWhateverTheDesktop() {
