@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/errores.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
-
-#include "core/errores.h"
 
 #include <QCoroTask>
 
