@@ -33,9 +33,7 @@ int main(int argc, char *argv[]) {
     auto arranqueDesnudo = [&] { return medicion::ejecutaProceso(programaDesnudo, {}, entorno); };
 
     // Warm-up: both programs and their libraries in the page cache, the favourites written once.
-    if (arranqueApp() < 0 || arranqueDesnudo() < 0)
-        return 1;
-    const auto medianas = medicion::alternadas(veces, arranqueApp, arranqueDesnudo);
+    const auto medianas = medicion::alternadasTrasCalentar(veces, arranqueApp, arranqueDesnudo);
     if (!medianas)
         return 1;
     const double mApp = medianas->a, mDesnudo = medianas->b;

@@ -99,6 +99,15 @@ std::optional<Medianas> alternadas(int veces, LadoA ladoA, LadoB ladoB) {
     return Medianas{mediana(tiemposA), mediana(tiemposB)};
 }
 
+// One untimed round of each side first (libraries and files in the page cache, first
+// connections, a store filled), then alternadas.
+template <typename LadoA, typename LadoB>
+std::optional<Medianas> alternadasTrasCalentar(int veces, LadoA ladoA, LadoB ladoB) {
+    if (ladoA() < 0 || ladoB() < 0)
+        return std::nullopt;
+    return alternadas(veces, ladoA, ladoB);
+}
+
 // The one-minute load average, to say how busy the machine was while measuring.
 inline QString cargaMedia() {
     QFile f(QStringLiteral("/proc/loadavg"));

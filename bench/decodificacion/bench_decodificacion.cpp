@@ -79,9 +79,7 @@ int main(int argc, char *argv[]) {
         return doc.isObject() ? ms : -1;
     };
 
-    if (setter() < 0 || lector() < 0)
-        return 1;
-    const auto medianas = medicion::alternadas(veces, setter, lector);
+    const auto medianas = medicion::alternadasTrasCalentar(veces, setter, lector);
     if (!medianas)
         return 1;
     const double mSetter = medianas->a, mLector = medianas->b;

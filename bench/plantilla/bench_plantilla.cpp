@@ -95,10 +95,7 @@ int main(int argc, char *argv[]) {
         return double(reloj.nsecsElapsed()) / 1e6;
     };
     // Warm-up: first connections.
-    if (cargaApp() < 0 || desnuda() < 0)
-        return 1;
-
-    const auto medianas = medicion::alternadas(veces, cargaApp, desnuda);
+    const auto medianas = medicion::alternadasTrasCalentar(veces, cargaApp, desnuda);
     if (!medianas)
         return 1;
     const double mApp = medianas->a, mDesnuda = medianas->b;

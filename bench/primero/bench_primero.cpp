@@ -87,9 +87,7 @@ int main(int argc, char *argv[]) {
         return medicion::ejecutaProceso(QStringLiteral(BENCH_ETIQUETA), {}, entorno);
     };
     // Warm-up: the first start waits for the slow service and stores its list.
-    if (arranqueApp() < 0 || arranqueDesnudo() < 0)
-        return 1;
-    const auto inicio = medicion::alternadas(veces, arranqueApp, arranqueDesnudo);
+    const auto inicio = medicion::alternadasTrasCalentar(veces, arranqueApp, arranqueDesnudo);
     if (!inicio)
         return 1;
     std::printf("P8 home-from-store ratio=%.3f app-median=%.1fms bare-median=%.1fms runs=%d "
@@ -114,9 +112,7 @@ int main(int argc, char *argv[]) {
         return abrePartidos(presta);
     };
     // Warm-up: fills the store from the slow service.
-    if (conAlmacen() < 0 || sinAlmacen() < 0)
-        return 1;
-    const auto pagina = medicion::alternadas(veces, conAlmacen, sinAlmacen);
+    const auto pagina = medicion::alternadasTrasCalentar(veces, conAlmacen, sinAlmacen);
     if (!pagina)
         return 1;
     std::printf("P8 team-from-store ratio=%.3f store-median=%.1fms at-once-median=%.1fms runs=%d "
