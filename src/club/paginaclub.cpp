@@ -382,11 +382,7 @@ QWidget *PaginaClub::creaTarjetaError() {
     connect(ok, &QPushButton::clicked, this, [this] { Q_EMIT salir(0); });
     // The network may be back: asked again from here, or with F5 (the title bar's "Actualizar"),
     // without restarting.
-    auto *reintentar = new QPushButton(QStringLiteral("Reintentar"), tarjeta);
-    reintentar->setObjectName(QStringLiteral("botonReintentar"));
-    reintentar->setAccessibleName(QStringLiteral("Reintentar"));
-    reintentar->setToolTip(QStringLiteral("Reintentar (F5)"));
-    conContorno(reintentar);
+    auto *reintentar = botonReintentar(QStringLiteral("botonReintentar"), tarjeta);
     escalaTexto(reintentar, 2.0);
     connect(reintentar, &QPushButton::clicked, this, &PaginaClub::reintenta);
     auto *botones = new QHBoxLayout;

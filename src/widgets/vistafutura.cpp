@@ -93,12 +93,17 @@ void VistaFutura::ofreceReintento() {
         anadeReintento();
 }
 
-void VistaFutura::anadeReintento() {
-    auto *boton = new QPushButton(QStringLiteral("Reintentar"), _fallo);
-    boton->setObjectName(QStringLiteral("botonReintentarCarga"));
+QPushButton *botonReintentar(const QString &nombre, QWidget *padre) {
+    auto *boton = new QPushButton(QStringLiteral("Reintentar"), padre);
+    boton->setObjectName(nombre);
     boton->setAccessibleName(boton->text());
     boton->setToolTip(QStringLiteral("Reintentar (F5)"));
     conContorno(boton);
+    return boton;
+}
+
+void VistaFutura::anadeReintento() {
+    auto *boton = botonReintentar(QStringLiteral("botonReintentarCarga"), _fallo);
     auto *columna = static_cast<QVBoxLayout *>(_fallo->layout());
     columna->insertWidget(columna->count() - 1, boton, 0, Qt::AlignHCenter);
     // Added to a failure already on screen, it shows with it.

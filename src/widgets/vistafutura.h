@@ -7,6 +7,11 @@
 #include <QCoroTask>
 
 class QLabel;
+class QPushButton;
+
+// "Reintentar" with the outline of the app's buttons and F5 in its tip: the same for every
+// failure a page offers to load again from, named `nombre` for tests and navigation.
+QPushButton *botonReintentar(const QString &nombre, QWidget *padre);
 
 // Follows a deferred result: a loading view until it completes, then the data view or the
 // error's text. Only the load started last counts; earlier ones complete unseen.
