@@ -262,7 +262,9 @@ private Q_SLOTS:
         QVERIFY(esperaHasta([&] { return dormido.size() == 2; }));
         QCOMPARE(abiertosEn(ruta), 0);
         QCOMPARE(cambios.size(), 1);
-        QVERIFY(almacen::avisado(cambios.first().first().value<CambioPartido>().clave));
+        // Told once the desktop has answered the notice, which on a busy bus may come after.
+        const QString clave = cambios.first().first().value<CambioPartido>().clave;
+        QVERIFY(esperaHasta([&] { return almacen::avisado(clave); }));
         QTest::qWait(100);
         QCOMPARE(_notificaciones.llamadas.size(), 1);
     }
