@@ -44,8 +44,22 @@ QList<EquipoAgenda> equiposDelClub() {
     return r;
 }
 
-// The team's matches as the team page stores them (names, results and dates cleaned); none
-// when the list did not come whole.
+// The team's matches in `r` as the team page stores them (names, results and dates cleaned);
+// none when the list is not whole.
+std::optional<QJsonArray> partidosEn(const Respuesta &r) {
+    if (r.estado != 200)
+        return std::nullopt;
+    Equipo equipo;
+    try {
+        if (!equipo.setPartidos(r.texto()))
+            return std::nullopt;
+    } catch (const ErrorCarga &) {
+        return std::nullopt;
+    }
+    return equipo.partidos;
+}
+
+// The team's matches; none when the list did not come whole.
 QCoro::Task<std::optional<QJsonArray>> partidosDe(std::weak_ptr<Agenda> agenda, QString idEquipo,
                                                   Pedido pedido) {
     co_await PlazasPeticion::todas().toma(peticionesSimultaneas);
@@ -53,18 +67,21 @@ QCoro::Task<std::optional<QJsonArray>> partidosDe(std::weak_ptr<Agenda> agenda, 
     // Left while waiting for a place: nothing to ask for.
     if (agenda.expired())
         co_return std::nullopt;
+    const QString cuerpo = u"param_id_equipo=" + valorFormulario(idEquipo);
     try {
-        const Respuesta r = co_await postEndpoint(
-            u"teamTrajectory", u"param_id_equipo=" + valorFormulario(idEquipo), pedido);
-        if (r.estado != 200)
-            co_return std::nullopt;
-        if (const std::shared_ptr<Agenda> a = agenda.lock())
+        Respuesta r = co_await postEndpoint(u"teamTrajectory", cuerpo, pedido);
+        std::optional<QJsonArray> partidos = partidosEn(r);
+        // A stored list that no longer decodes (an older version's, a login page) is no
+        // answer: the service is asked, as when nothing is stored.
+        if (!partidos && r.provisional && !agenda.expired()) {
+            r = co_await postEndpoint(u"teamTrajectory", cuerpo, Pedido::Red);
+            partidos = partidosEn(r);
+        }
+        if (const std::shared_ptr<Agenda> a = agenda.lock(); a && r.estado == 200)
             a->edad.anota(r);
-        Equipo equipo;
-        if (!equipo.setPartidos(r.texto()))
-            co_return std::nullopt;
-        r.acepta();
-        co_return equipo.partidos;
+        if (partidos)
+            r.acepta();
+        co_return partidos;
     } catch (const ErrorCarga &) {
         co_return std::nullopt;
     }

@@ -496,6 +496,43 @@ private Q_SLOTS:
         almacen::esperaEscrituras();
     }
 
+    // A team's stored list that no longer decodes (a Wi-Fi login page an older version kept) is
+    // no answer: that team alone is asked of the service at once, never shown as failed, and
+    // the week comes whole.
+    void guardadaQueNoSeLee_preguntaAlServicio() {
+        almacen::fijaRuta(_dir->filePath(u"respuestas.sqlite"_qs));
+        abrePagina();
+        const QStringList semana = lineas();
+        _pagina.reset();
+        almacen::esperaEscrituras();
+        const QString direccion = direccionEndpoint(u"teamTrajectory");
+        const QString cuerpo = u"param_id_equipo=3"_qs;
+        QVERIFY(almacen::lee(direccion, cuerpo, almacen::Espera::Apertura));
+        almacen::guarda(direccion, cuerpo,
+                        {"<html><body>Inicie sesión en la red Wi-Fi</body></html>",
+                         "text/html; charset=utf-8", reloj::ahora()});
+        almacen::esperaEscrituras();
+
+        reloj::fija(QDateTime(QDate(2026, 12, 17), QTime(13, 0), madrid), madrid);
+        _servicio->pausa(true);
+        const qsizetype desde = _servicio->servidor().peticiones().size();
+        _pagina = std::make_unique<PaginaAgenda>();
+        _pagina->resize(600, 800);
+        _pagina->show();
+        QVERIFY(esperaHasta([&] { return _servicio->retenidas() > 0; }));
+        QTest::qWait(30);
+        QCOMPARE(_servicio->retenidas(), 1);
+        QCOMPARE(_servicio->servidor().peticiones().at(desde).cuerpo, cuerpo.toUtf8());
+        for (const QString &linea : lineas())
+            QVERIFY2(!linea.endsWith(u": datos no disponibles"_qs), qPrintable(linea));
+
+        _servicio->pausa(false);
+        QVERIFY(esperaHasta([&] { return aviso() == u"Actualizado a las 13:00"_qs; }));
+        QCOMPARE(lineas(), semana);
+        almacen::fijaRuta(QString());
+        almacen::esperaEscrituras();
+    }
+
 private:
     QString aviso() const {
         auto *a = _pagina->findChild<AvisoDatos *>();
