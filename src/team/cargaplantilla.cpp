@@ -2,8 +2,12 @@
 
 #include "core/errores.h"
 #include "core/json.h"
+#include "federacion/filapartido.h"
 #include "federacion/plazas.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -89,13 +93,46 @@ QCoro::Task<> trabajador(std::shared_ptr<TrabajoPlantilla> trabajo) {
                 std::lower_bound(trabajo->fallidos.begin(), trabajo->fallidos.end(), i), i);
             carga->sinActa.clear();
             for (qsizetype f : std::as_const(trabajo->fallidos))
-                carga->sinActa << u"jornada "_qs + trabajo->partidos.at(f).jornada;
+                carga->sinActa << trabajo->partidos.at(f);
         }
         Q_EMIT carga->cambiada();
     }
 }
 
 } // namespace
+
+QString textoSinActa(const QList<PartidoTemporada> &sinActa, const QString &competicion) {
+    // Each competition in the order its first match came, its matchdays in number order.
+    QStringList competiciones;
+    QHash<QString, QList<QString>> jornadas;
+    for (const PartidoTemporada &p : sinActa) {
+        const QString cmp = parteCompeticion(p.competicion).trimmed();
+        if (!competicion.isEmpty() && cmp != competicion)
+            continue;
+        if (!jornadas.contains(cmp))
+            competiciones << cmp;
+        jornadas[cmp] << p.jornada;
+    }
+    if (competiciones.isEmpty())
+        return {};
+    QStringList partes;
+    for (const QString &cmp : std::as_const(competiciones)) {
+        QList<QString> &js = jornadas[cmp];
+        std::stable_sort(js.begin(), js.end(), [](const QString &a, const QString &b) {
+            bool numA = false, numB = false;
+            const int na = a.toInt(&numA), nb = b.toInt(&numB);
+            if (numA != numB)
+                return numA;
+            return numA ? na < nb : a < b;
+        });
+        QStringList nombradas;
+        for (const QString &j : std::as_const(js))
+            nombradas << u"jornada "_qs + j;
+        partes << (competiciones.size() > 1 && !cmp.isEmpty() ? cmp + u", "_qs : QString()) +
+                      nombradas.join(u", ");
+    }
+    return u"Sin acta: "_qs + partes.join(u"; ");
+}
 
 QString CargaPlantilla::textoProgreso() const {
     return QStringLiteral("Cargando actas: %1 de %2").arg(hechas).arg(total);

@@ -27,8 +27,8 @@ class CargaPlantilla final : public QObject {
 public:
     // In the order they came.
     QList<ActaTemporada> actas;
-    // "jornada 7" for each match whose records failed, in the list's order.
-    QStringList sinActa;
+    // Each match whose records failed, in the list's order.
+    QList<PartidoTemporada> sinActa;
     int total = 0;
     int hechas = 0;
     bool terminada = false;
@@ -40,6 +40,11 @@ public:
 Q_SIGNALS:
     void cambiada();
 };
+
+// What the tab says under the table of the matches of `sinActa` in competition `competicion`
+// (all when empty): "Sin acta: jornada 3, jornada 12", by matchday; with matches of more than
+// one competition, each named: "Sin acta: Liga, jornada 3; Copa, jornada 1". Empty when none.
+QString textoSinActa(const QList<PartidoTemporada> &sinActa, const QString &competicion);
 
 // Loads the line-up and the match record of each of `partidos` (of `duracion` minutes), at
 // most three requests in flight, sharing their places with the other loads of lists. A

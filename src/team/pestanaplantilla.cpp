@@ -326,8 +326,9 @@ void PestanaPlantilla::muestra(bool reinicia) {
         _progreso->setText(_carga->textoProgreso());
         _barra->setRange(0, qMax(1, _carga->total));
         _barra->setValue(_carga->hechas);
-        _sinActa->setText(u"Sin acta: "_qs + _carga->sinActa.join(u", "));
-        _sinActa->setVisible(!_carga->sinActa.isEmpty());
+        // The matches of the competition shown: the others' records do not change its figures.
+        _sinActa->setText(textoSinActa(_carga->sinActa, cmp));
+        _sinActa->setVisible(!_sinActa->text().isEmpty());
     }
 }
 

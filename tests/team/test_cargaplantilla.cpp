@@ -32,6 +32,13 @@ std::shared_ptr<CargaPlantilla> carga(const QList<PartidoTemporada> &p,
     return c;
 }
 
+QStringList jornadas(const QList<PartidoTemporada> &partidos) {
+    QStringList r;
+    for (const PartidoTemporada &p : partidos)
+        r << p.jornada;
+    return r;
+}
+
 } // namespace
 
 class TestCargaPlantilla final : public QObject {
@@ -60,7 +67,7 @@ private Q_SLOTS:
         QCOMPARE(c->total, 12);
         QCOMPARE(c->hechas, 12);
         QCOMPARE(c->actas.size(), 9);
-        QCOMPARE(c->sinActa, (QStringList{u"jornada 4"_qs, u"jornada 7"_qs, u"jornada 9"_qs}));
+        QCOMPARE(jornadas(c->sinActa), (QStringList{u"4"_qs, u"7"_qs, u"9"_qs}));
         QCOMPARE(_servicio->cuenta(u"lineUp"_qs), 12);
         // No record asked for without a line-up.
         QCOMPARE(_servicio->cuenta(u"matchRecord"_qs), 10);
@@ -110,8 +117,31 @@ private Q_SLOTS:
                  QByteArray("param_id_partido= m5"));
         for (const auto &c : {primera, segunda}) {
             QCOMPARE(c->actas.size(), 3);
-            QCOMPARE(c->sinActa, (QStringList{u"jornada 3"_qs, u"jornada 5"_qs}));
+            QCOMPARE(jornadas(c->sinActa), (QStringList{u"3"_qs, u"5"_qs}));
         }
+    }
+
+    void textoSinActa_porCompeticionYJornada_data() {
+        QTest::addColumn<QString>("competicion");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("todas") << QString()
+                               << u"Sin acta: Liga, jornada 3, jornada 12, jornada x; Copa, "
+                                  u"jornada 1"_qs;
+        QTest::newRow("liga") << u"Liga"_qs << u"Sin acta: jornada 3, jornada 12, jornada x"_qs;
+        QTest::newRow("copa") << u"Copa"_qs << u"Sin acta: jornada 1"_qs;
+        QTest::newRow("otra") << u"Supercopa"_qs << QString();
+    }
+    // Named by matchday in number order, each competition apart once there are two, and only
+    // those of the competition shown.
+    void textoSinActa_porCompeticionYJornada() {
+        QFETCH(QString, competicion);
+        QFETCH(QString, texto);
+        const QList<PartidoTemporada> sinActa{{u"a"_qs, u"Liga - Grupo 2"_qs, u"12"_qs},
+                                              {u"b"_qs, u"Copa - Grupo 1"_qs, u"1"_qs},
+                                              {u"c"_qs, u"Liga - Grupo 2"_qs, u"x"_qs},
+                                              {u"d"_qs, u"Liga - Grupo 2"_qs, u"3"_qs}};
+        QCOMPARE(textoSinActa(sinActa, competicion), texto);
+        QCOMPARE(textoSinActa({}, competicion), QString());
     }
 
     // The tab let its load go while requests were held: nothing more is sent or written.

@@ -119,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(goleadores, (QStringList{u"Jugador 1"_qs, u"Jugador 4"_qs}));
     }
 
-    // "Copa" keeps the cup match alone.
+    // "Copa" keeps the cup match alone, and names no league match without a record.
     void competicion_filtra() {
         auto *competicion = _pestana->findChild<QComboBox *>(u"selectorCompeticionPlantilla"_qs);
         QVERIFY(competicion && competicion->isVisible());
@@ -131,6 +131,10 @@ private Q_SLOTS:
         QCOMPARE(columna(ModeloPlantilla::Convocatorias),
                  (QStringList{u"1"_qs, u"1"_qs, u"1"_qs, u"1"_qs, u"0"_qs}));
         QCOMPARE(columna(ModeloPlantilla::Goles).mid(0, 4).count(u"2"_qs), 1);
+        // The league's match without a record does not change the cup's figures: not named.
+        QVERIFY(!_pestana->findChild<QLabel *>(u"sinActa"_qs)->isVisible());
+        competicion->setCurrentIndex(1);
+        QCOMPARE(_pestana->findChild<QLabel *>(u"sinActa"_qs)->text(), u"Sin acta: jornada 3"_qs);
     }
 
     // Enter on a row opens the person's card with their season line.
