@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -13,9 +14,12 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -33,7 +37,8 @@ almacen::Guardada respuestaNumero(int i, int relleno = 0) {
 }
 
 // A child process: writes replies `prefijo`0, 1, ... to the store at `ruta` and prints the
-// number of each once it is on disk.
+// number of each once it is on disk. With "--juntos" it says "listo" and names the store only
+// when a byte arrives on its input, so that several children open it in the same moment.
 int escribeComoHijo(int argc, char **argv) {
     if (argc < 5)
         return 2;
@@ -41,6 +46,13 @@ int escribeComoHijo(int argc, char **argv) {
     const QString ruta = QString::fromLocal8Bit(argv[2]);
     const QString prefijo = QString::fromLocal8Bit(argv[3]);
     const int cuantas = QByteArray(argv[4]).toInt();
+    if (argc > 5 && qstrcmp(argv[5], "--juntos") == 0) {
+        std::printf("listo\n");
+        std::fflush(stdout);
+        char senal = 0;
+        if (std::fread(&senal, 1, 1, stdin) != 1)
+            return 3;
+    }
     almacen::fijaRuta(ruta);
     for (int i = 0; i < cuantas; ++i) {
         almacen::guarda(direccionPrueba, peticionNumero(prefijo, i), respuestaNumero(i, 2000));
@@ -50,6 +62,57 @@ int escribeComoHijo(int argc, char **argv) {
     }
     return 0;
 }
+
+// Another instance of the app in the middle of making or upgrading the layout of the file at
+// `ruta`: it holds the write lock, having run `ordenes`, until it is told to let go.
+class OtraInstancia final {
+public:
+    OtraInstancia(const QString &ruta, const QStringList &ordenes) {
+        std::promise<bool> dentro;
+        std::future<bool> tomado = dentro.get_future();
+        _hilo = std::thread([ruta, ordenes, dentro = std::move(dentro),
+                             soltar = _soltar.get_future()]() mutable {
+            const QString nombre = u"otra-instancia"_qs;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, nombre);
+                db.setDatabaseName(ruta);
+                bool bien = db.open();
+                QSqlQuery q(db);
+                bien =
+                    bien && q.exec(u"PRAGMA journal_mode=WAL"_qs) && q.exec(u"BEGIN IMMEDIATE"_qs);
+                for (const QString &orden : ordenes)
+                    bien = bien && q.exec(orden);
+                dentro.set_value(bien);
+                soltar.wait();
+                // A moment more, so that a read waiting for the lock really waits.
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                q.exec(u"COMMIT"_qs);
+            }
+            QSqlDatabase::removeDatabase(nombre);
+        });
+        _dentro = tomado.get();
+    }
+    ~OtraInstancia() {
+        suelta();
+        _hilo.join();
+    }
+    Q_DISABLE_COPY_MOVE(OtraInstancia)
+
+    // Whether it holds the lock with everything it was to run done.
+    bool dentro() const { return _dentro; }
+    // Commits what it made, and lets go.
+    void suelta() {
+        if (!_soltada)
+            _soltar.set_value();
+        _soltada = true;
+    }
+
+private:
+    std::promise<void> _soltar;
+    std::thread _hilo;
+    bool _dentro = false;
+    bool _soltada = false;
+};
 
 // The files set aside; their journals go with them, and are not counted.
 QStringList apartados(const QString &dir) {
@@ -76,12 +139,14 @@ private Q_SLOTS:
     void hugeReply_notKept_theRestStays();
     void twoProcessesWritingAtOnce_bothReadable();
     void instancesStartingTogether_loseNothing();
+    void anotherInstanceMakingTheLayout_aPageReadGoesOn_aComparisonWaitsAndFindsAll_data();
+    void anotherInstanceMakingTheLayout_aPageReadGoesOn_aComparisonWaitsAndFindsAll();
     void olderFile_keepsItsData_takesNoticesGivenAndNegativeEntries();
     void rest_closesTheFile_theNextUseOpensItAgain_data();
     void rest_closesTheFile_theNextUseOpensItAgain();
 
 private:
-    QString hijo(const QString &prefijo, int cuantas, QProcess &proceso) const;
+    QString hijo(const QString &prefijo, int cuantas, QProcess &proceso, bool juntos = false) const;
 
     std::unique_ptr<QTemporaryDir> _dir;
     QString _ruta;
@@ -115,7 +180,7 @@ void TestAlmacen::storedReply_comesBackAfterReopening() {
     almacen::fijaRuta(_ruta);
 
     // The last reply of the same request, with what it takes to decode it and its arrival.
-    const auto leida = almacen::lee(direccionPrueba, cuerpo);
+    const auto leida = almacen::lee(direccionPrueba, cuerpo, almacen::Espera::Apertura);
     QVERIFY(leida);
     QCOMPARE(leida->cuerpo, respuestaNumero(2).cuerpo);
     QCOMPARE(leida->contentType, QByteArray("application/json; charset=utf-8"));
@@ -189,7 +254,7 @@ void TestAlmacen::unreadableFile_isSetAsideAndANewOneWorks() {
     almacen::guarda(direccionPrueba, u"x=1"_qs, respuestaNumero(7));
     almacen::fijaRuta(QString());
     almacen::fijaRuta(_ruta);
-    QVERIFY(almacen::lee(direccionPrueba, u"x=1"_qs));
+    QVERIFY(almacen::lee(direccionPrueba, u"x=1"_qs, almacen::Espera::Apertura));
     QCOMPARE(apartados(carpeta).size(), dano == u"vacio" ? 0 : 1);
 }
 
@@ -234,12 +299,17 @@ void TestAlmacen::damagedInTheMiddle_neverAWrongReplyAndTheStoreGoesOn() {
     almacen::guarda(direccionPrueba, u"x=1"_qs, respuestaNumero(7));
     almacen::fijaRuta(QString());
     almacen::fijaRuta(_ruta);
-    QCOMPARE(almacen::lee(direccionPrueba, u"x=1"_qs)->cuerpo, respuestaNumero(7).cuerpo);
+    const auto nueva = almacen::lee(direccionPrueba, u"x=1"_qs, almacen::Espera::Apertura);
+    QVERIFY(nueva);
+    QCOMPARE(nueva->cuerpo, respuestaNumero(7).cuerpo);
 }
 
-QString TestAlmacen::hijo(const QString &prefijo, int cuantas, QProcess &proceso) const {
-    proceso.start(QCoreApplication::applicationFilePath(),
-                  {u"--hijo"_qs, _ruta, prefijo, QString::number(cuantas)});
+QString TestAlmacen::hijo(const QString &prefijo, int cuantas, QProcess &proceso,
+                          bool juntos) const {
+    QStringList argumentos = {u"--hijo"_qs, _ruta, prefijo, QString::number(cuantas)};
+    if (juntos)
+        argumentos.append(u"--juntos"_qs);
+    proceso.start(QCoreApplication::applicationFilePath(), argumentos);
     return proceso.waitForStarted() ? QString() : proceso.errorString();
 }
 
@@ -267,7 +337,8 @@ void TestAlmacen::killedWhileWriting_keepsEveryReplyWrittenBefore() {
 
     almacen::fijaRuta(_ruta);
     for (int i = 0; i < escritas; ++i) {
-        const auto leida = almacen::lee(direccionPrueba, peticionNumero(u"k"_qs, i));
+        const auto leida =
+            almacen::lee(direccionPrueba, peticionNumero(u"k"_qs, i), almacen::Espera::Apertura);
         QVERIFY2(leida, qPrintable(u"reply %1 lost"_qs.arg(i)));
         QCOMPARE(leida->cuerpo, respuestaNumero(i, 2000).cuerpo);
     }
@@ -329,13 +400,15 @@ void TestAlmacen::twoProcessesWritingAtOnce_bothReadable() {
     almacen::fijaRuta(_ruta);
     for (const QString &prefijo : {u"uno"_qs, u"otro"_qs})
         for (int i = 0; i < 400; ++i)
-            QVERIFY2(almacen::lee(direccionPrueba, peticionNumero(prefijo, i)),
+            QVERIFY2(almacen::lee(direccionPrueba, peticionNumero(prefijo, i),
+                                  almacen::Espera::Apertura),
                      qPrintable(prefijo + QString::number(i)));
     QVERIFY(apartados(QFileInfo(_ruta).absolutePath()).isEmpty());
 }
 
 // Instances started together on a new file: none truncates the file another one is creating,
-// gives up on its lock, or takes it for damaged while another one closes it.
+// gives up on its lock, or takes it for damaged while another one closes it. The check reads as
+// a comparison does: a page's read answers "none" while the store is still opening.
 void TestAlmacen::instancesStartingTogether_loseNothing() {
     almacen::fijaRuta(QString());
     almacen::esperaEscrituras();
@@ -346,7 +419,15 @@ void TestAlmacen::instancesStartingTogether_loseNothing() {
         std::vector<std::unique_ptr<QProcess>> procesos;
         for (const QString &prefijo : prefijos) {
             procesos.push_back(std::make_unique<QProcess>());
-            QVERIFY(hijo(prefijo, cuantas, *procesos.back()).isEmpty());
+            QVERIFY(hijo(prefijo, cuantas, *procesos.back(), true).isEmpty());
+        }
+        // Each is up and waiting before any of them names the file.
+        for (const auto &proceso : procesos)
+            while (!proceso->canReadLine())
+                QVERIFY(proceso->waitForReadyRead(60'000));
+        for (const auto &proceso : procesos) {
+            proceso->write("1");
+            QVERIFY(proceso->waitForBytesWritten(60'000));
         }
         for (const auto &proceso : procesos) {
             QVERIFY(proceso->waitForFinished(60'000));
@@ -355,12 +436,84 @@ void TestAlmacen::instancesStartingTogether_loseNothing() {
         almacen::fijaRuta(_ruta);
         for (const QString &prefijo : prefijos)
             for (int i = 0; i < cuantas; ++i)
-                QVERIFY2(almacen::lee(direccionPrueba, peticionNumero(prefijo, i)),
+                QVERIFY2(almacen::lee(direccionPrueba, peticionNumero(prefijo, i),
+                                      almacen::Espera::Apertura),
                          qPrintable(u"round %1: %2%3"_qs.arg(vuelta).arg(prefijo).arg(i)));
         QVERIFY(apartados(QFileInfo(_ruta).absolutePath()).isEmpty());
         almacen::fijaRuta(QString());
         almacen::esperaEscrituras();
     }
+}
+
+void TestAlmacen::
+    anotherInstanceMakingTheLayout_aPageReadGoesOn_aComparisonWaitsAndFindsAll_data() {
+    QTest::addColumn<bool>("anterior");
+    QTest::newRow("new file") << false;
+    // Both instances upgrade it: the second finds the column the first added.
+    QTest::newRow("older layout") << true;
+}
+
+// The store is named while another instance holds the file to make its layout: the opening waits
+// for it. Meanwhile a page's read answers at once, and a read that must find what is stored
+// waits; once both are done nothing is lost, nothing set aside.
+void TestAlmacen::anotherInstanceMakingTheLayout_aPageReadGoesOn_aComparisonWaitsAndFindsAll() {
+    QFETCH(bool, anterior);
+    almacen::fijaRuta(QString());
+    almacen::esperaEscrituras();
+    for (const QString &extra : {u""_qs, u"-wal"_qs, u"-shm"_qs})
+        QFile::remove(_ruta + extra);
+    QStringList ordenes;
+    if (anterior) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, u"version3"_qs);
+            db.setDatabaseName(_ruta);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(u"CREATE TABLE respuestas(id INTEGER PRIMARY KEY, "
+                           "direccion TEXT NOT NULL, peticion TEXT NOT NULL, tipo BLOB NOT NULL, "
+                           "cuerpo BLOB NOT NULL, llegada INTEGER NOT NULL, "
+                           "tamano INTEGER NOT NULL, UNIQUE(direccion, peticion))"_qs));
+            QVERIFY(q.exec(u"CREATE TABLE avisos(clave TEXT PRIMARY KEY, momento INTEGER NOT "
+                           "NULL, grupo TEXT NOT NULL DEFAULT '', servidor TEXT NOT NULL DEFAULT "
+                           "'', notificacion INTEGER NOT NULL DEFAULT 0)"_qs));
+            QVERIFY(q.exec(u"INSERT INTO respuestas(direccion, peticion, tipo, cuerpo, llegada, "
+                           "tamano) VALUES('%1', 'id=1', 'application/json', '[1]', 5, 100)"_qs.arg(
+                               direccionPrueba)));
+            QVERIFY(q.exec(u"PRAGMA user_version = 3"_qs));
+        }
+        QSqlDatabase::removeDatabase(u"version3"_qs);
+        ordenes = {u"ALTER TABLE respuestas ADD COLUMN estado INTEGER NOT NULL DEFAULT 200"_qs,
+                   u"PRAGMA user_version = 4"_qs};
+    }
+    OtraInstancia otra(_ruta, ordenes);
+    QVERIFY(otra.dentro());
+
+    almacen::fijaRuta(_ruta);
+    almacen::guarda(direccionPrueba, u"id=2"_qs, respuestaNumero(2));
+    // Well before the opening gives up on the lock: what is written waits in the queue.
+    QElapsedTimer reloj;
+    reloj.start();
+    QVERIFY(!almacen::lee(direccionPrueba, u"id=1"_qs));
+    const auto enCola = almacen::lee(direccionPrueba, u"id=2"_qs);
+    QVERIFY2(reloj.elapsed() < 2500, qPrintable(QString::number(reloj.elapsed())));
+    QVERIFY(enCola);
+    QCOMPARE(enCola->cuerpo, respuestaNumero(2).cuerpo);
+
+    otra.suelta();
+    QCOMPARE(almacen::lee(direccionPrueba, u"id=1"_qs, almacen::Espera::Apertura).has_value(),
+             anterior);
+    almacen::guarda(direccionPrueba, u"id=3"_qs, {{}, {}, QDateTime::currentDateTimeUtc(), 404});
+    almacen::fijaRuta(QString());
+    almacen::fijaRuta(_ruta);
+    const auto escrita = almacen::lee(direccionPrueba, u"id=2"_qs, almacen::Espera::Apertura);
+    QVERIFY(escrita);
+    QCOMPARE(escrita->cuerpo, respuestaNumero(2).cuerpo);
+    QCOMPARE(almacen::lee(direccionPrueba, u"id=1"_qs).has_value(), anterior);
+    const auto negativa = almacen::lee(direccionPrueba, u"id=3"_qs, almacen::Espera::Fotograma,
+                                       almacen::Entradas::ConNegativas);
+    QVERIFY(negativa);
+    QCOMPARE(negativa->estado, 404);
+    QVERIFY(apartados(QFileInfo(_ruta).absolutePath()).isEmpty());
 }
 
 // The desktop's notice that told a notice is kept beside it, latest of its group first; a
