@@ -324,6 +324,10 @@ void fijaTamanoMaximo(qint64 bytes) {
     maximoBytes = bytes;
 }
 
+bool abriendo() {
+    return aperturasPendientes.load() > 0;
+}
+
 std::optional<Guardada> lee(const QString &direccion, const QString &cuerpo, Espera espera,
                             Entradas entradas) {
     if (ruta().isEmpty())

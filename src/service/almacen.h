@@ -49,6 +49,10 @@ std::optional<Guardada> lee(const QString &direccion, const QString &cuerpo,
                             Espera espera = Espera::Fotograma,
                             Entradas entradas = Entradas::Respuestas);
 
+// Whether the store's thread is still opening the file last named (at start, or after a rest):
+// until it has, a read with `Espera::Fotograma` answers "none" for want of time, not of a reply.
+bool abriendo();
+
 // Returns at once: the reply is written on a thread of its own, in the order asked. One that
 // cannot be written is lost; the store is a cache. A reply larger than a twentieth of the
 // maximum size is not kept (the stored one of the same request stays).

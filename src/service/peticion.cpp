@@ -7,17 +7,24 @@
 #include "service/novedades.h"
 #include "service/transferencia.h"
 
+#include <QCoroTimer>
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <utility>
 
 namespace {
+
+// How long a failed request waits for the store's opening before it says there is no stored
+// reply: as long as a read that must find one waits.
+constexpr int esperaAperturaTrasFalloMs = 5000;
 
 enum class Juego { Utf8, Latin1, Ascii };
 
@@ -259,12 +266,19 @@ QCoro::Task<Respuesta> postServer(QString direccion, QString cuerpo, Pedido pedi
             });
         co_return *recibida;
     }
-    if (!recibida || esFalloServidor(recibida->estado))
+    if (!recibida || esFalloServidor(recibida->estado)) {
+        // A failure that comes before the store has opened its file (an offline start, another
+        // instance making the file) waits for it, without holding the interface: an error must
+        // not stand where stored data was only not read yet.
+        const QDeadlineTimer plazo(esperaAperturaTrasFalloMs);
+        while (almacen::abriendo() && !plazo.hasExpired())
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
         if (const std::optional<almacen::Guardada> guardada = almacen::lee(direccion, cuerpo)) {
             Respuesta r = respuestaGuardada(*guardada);
             r.servicioCaido = recibida.has_value();
             co_return r;
         }
+    }
     if (fallo)
         std::rethrow_exception(fallo);
     co_return *recibida;

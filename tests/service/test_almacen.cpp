@@ -1,4 +1,5 @@
 #include "abiertos.h"
+#include "otrainstancia.h"
 #include "service/almacen.h"
 
 #include <QCoreApplication>
@@ -62,57 +63,6 @@ int escribeComoHijo(int argc, char **argv) {
     }
     return 0;
 }
-
-// Another instance of the app in the middle of making or upgrading the layout of the file at
-// `ruta`: it holds the write lock, having run `ordenes`, until it is told to let go.
-class OtraInstancia final {
-public:
-    OtraInstancia(const QString &ruta, const QStringList &ordenes) {
-        std::promise<bool> dentro;
-        std::future<bool> tomado = dentro.get_future();
-        _hilo = std::thread([ruta, ordenes, dentro = std::move(dentro),
-                             soltar = _soltar.get_future()]() mutable {
-            const QString nombre = u"otra-instancia"_qs;
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, nombre);
-                db.setDatabaseName(ruta);
-                bool bien = db.open();
-                QSqlQuery q(db);
-                bien =
-                    bien && q.exec(u"PRAGMA journal_mode=WAL"_qs) && q.exec(u"BEGIN IMMEDIATE"_qs);
-                for (const QString &orden : ordenes)
-                    bien = bien && q.exec(orden);
-                dentro.set_value(bien);
-                soltar.wait();
-                // A moment more, so that a read waiting for the lock really waits.
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                q.exec(u"COMMIT"_qs);
-            }
-            QSqlDatabase::removeDatabase(nombre);
-        });
-        _dentro = tomado.get();
-    }
-    ~OtraInstancia() {
-        suelta();
-        _hilo.join();
-    }
-    Q_DISABLE_COPY_MOVE(OtraInstancia)
-
-    // Whether it holds the lock with everything it was to run done.
-    bool dentro() const { return _dentro; }
-    // Commits what it made, and lets go.
-    void suelta() {
-        if (!_soltada)
-            _soltar.set_value();
-        _soltada = true;
-    }
-
-private:
-    std::promise<void> _soltar;
-    std::thread _hilo;
-    bool _dentro = false;
-    bool _soltada = false;
-};
 
 // The files set aside; their journals go with them, and are not counted.
 QStringList apartados(const QString &dir) {
@@ -464,26 +414,8 @@ void TestAlmacen::anotherInstanceMakingTheLayout_aPageReadGoesOn_aComparisonWait
         QFile::remove(_ruta + extra);
     QStringList ordenes;
     if (anterior) {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, u"version3"_qs);
-            db.setDatabaseName(_ruta);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec(u"CREATE TABLE respuestas(id INTEGER PRIMARY KEY, "
-                           "direccion TEXT NOT NULL, peticion TEXT NOT NULL, tipo BLOB NOT NULL, "
-                           "cuerpo BLOB NOT NULL, llegada INTEGER NOT NULL, "
-                           "tamano INTEGER NOT NULL, UNIQUE(direccion, peticion))"_qs));
-            QVERIFY(q.exec(u"CREATE TABLE avisos(clave TEXT PRIMARY KEY, momento INTEGER NOT "
-                           "NULL, grupo TEXT NOT NULL DEFAULT '', servidor TEXT NOT NULL DEFAULT "
-                           "'', notificacion INTEGER NOT NULL DEFAULT 0)"_qs));
-            QVERIFY(q.exec(u"INSERT INTO respuestas(direccion, peticion, tipo, cuerpo, llegada, "
-                           "tamano) VALUES('%1', 'id=1', 'application/json', '[1]', 5, 100)"_qs.arg(
-                               direccionPrueba)));
-            QVERIFY(q.exec(u"PRAGMA user_version = 3"_qs));
-        }
-        QSqlDatabase::removeDatabase(u"version3"_qs);
-        ordenes = {u"ALTER TABLE respuestas ADD COLUMN estado INTEGER NOT NULL DEFAULT 200"_qs,
-                   u"PRAGMA user_version = 4"_qs};
+        QVERIFY(archivoVersion3(_ruta, direccionPrueba, u"id=1"_qs, "[1]"));
+        ordenes = ordenesVersion4;
     }
     OtraInstancia otra(_ruta, ordenes);
     QVERIFY(otra.dentro());

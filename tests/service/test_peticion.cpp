@@ -1,6 +1,7 @@
 #include "core/ajustes.h"
 #include "core/reloj.h"
 #include "espera.h"
+#include "otrainstancia.h"
 #include "service/almacen.h"
 #include "service/peticion.h"
 #include "servidorprueba.h"
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <QTimer>
 
 class TestPeticion : public QObject {
     Q_OBJECT
@@ -37,6 +39,7 @@ private Q_SLOTS:
 
     void post_failureAfterA200_givesTheStoredReply_data();
     void post_failureAfterA200_givesTheStoredReply();
+    void post_failureBeforeTheStoreOpened_waitsForItsStoredReply();
     void post_otherStatusesAndOtherRequests_areNotReplaced_data();
     void post_otherStatusesAndOtherRequests_areNotReplaced();
     void post_finishedRecord404_keptAsNegativeEntry_data();
@@ -390,6 +393,35 @@ void TestPeticion::post_failureAfterA200_givesTheStoredReply() {
     QCOMPARE(r.valor->texto(), u"{\"datos\":[{\"nombre\":\"Burnaleda\u00f1\"}]}"_qs);
     QVERIFY(r.valor->guardada);
     QCOMPARE(r.valor->llegada, antes);
+}
+
+// Refused before the store had opened its file (another instance upgrading it, as at a login
+// where the watch and the app start together): the request waits for the opening, with the
+// interface turning, and gives the stored reply rather than the failure.
+void TestPeticion::post_failureBeforeTheStoreOpened_waitsForItsStoredReply() {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(u"r.sqlite"_qs);
+    const QString url = _servidor->url("/federacion/team");
+    _servidor.reset();
+    const QByteArray guardado = "{\"datos\":[]}";
+    QVERIFY(archivoVersion3(ruta, url, u"param_id_equipo=1"_qs, guardado));
+    OtraInstancia otra(ruta, ordenesVersion4);
+    QVERIFY(otra.dentro());
+    almacen::fijaRuta(ruta);
+    QVERIFY(almacen::abriendo());
+    int latidos = 0;
+    QTimer latido;
+    connect(&latido, &QTimer::timeout, this, [&] { ++latidos; });
+    latido.start(10);
+    QTimer::singleShot(200, this, [&] { otra.suelta(); });
+    const auto r = espera(postServer(url, u"param_id_equipo=1"_qs));
+    otra.suelta();
+    almacen::fijaRuta(QString());
+    almacen::esperaEscrituras();
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QVERIFY(r.valor->guardada);
+    QCOMPARE(r.valor->cuerpo, guardado);
+    QVERIFY2(latidos >= 10, qPrintable(QString::number(latidos)));
 }
 
 void TestPeticion::post_otherStatusesAndOtherRequests_areNotReplaced_data() {
