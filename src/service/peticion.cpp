@@ -267,13 +267,17 @@ QCoro::Task<Respuesta> postServer(QString direccion, QString cuerpo, Pedido pedi
         co_return *recibida;
     }
     if (!recibida || esFalloServidor(recibida->estado)) {
-        // A failure that comes before the store has opened its file (an offline start, another
-        // instance making the file) waits for it, without holding the interface: an error must
-        // not stand where stored data was only not read yet.
-        const QDeadlineTimer plazo(esperaAperturaTrasFalloMs);
-        while (almacen::abriendo() && !plazo.hasExpired())
-            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
-        if (const std::optional<almacen::Guardada> guardada = almacen::lee(direccion, cuerpo)) {
+        std::optional<almacen::Guardada> guardada = almacen::lee(direccion, cuerpo);
+        // Read before the store had opened its file (an offline start, another instance making
+        // the file, the watch waking from its rest): the opening is waited for without holding
+        // the interface, so that an error never stands where stored data was only not read yet.
+        if (!guardada && almacen::abriendo()) {
+            const QDeadlineTimer plazo(esperaAperturaTrasFalloMs);
+            while (almacen::abriendo() && !plazo.hasExpired())
+                co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+            guardada = almacen::lee(direccion, cuerpo);
+        }
+        if (guardada) {
             Respuesta r = respuestaGuardada(*guardada);
             r.servicioCaido = recibida.has_value();
             co_return r;
