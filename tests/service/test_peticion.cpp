@@ -413,7 +413,11 @@ void TestPeticion::post_failureBeforeTheStoreOpened_waitsForItsStoredReply() {
     QTimer latido;
     connect(&latido, &QTimer::timeout, this, [&] { ++latidos; });
     latido.start(10);
-    QTimer::singleShot(200, this, [&] { otra.suelta(); });
+    // A timer of this test's own: gone with it, whatever the request does.
+    QTimer suelta;
+    suelta.setSingleShot(true);
+    connect(&suelta, &QTimer::timeout, this, [&] { otra.suelta(); });
+    suelta.start(200);
     const auto r = espera(postServer(url, u"param_id_equipo=1"_qs));
     otra.suelta();
     almacen::fijaRuta(QString());
