@@ -11,7 +11,10 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <QCoroTimer>
+
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -326,6 +329,12 @@ void fijaTamanoMaximo(qint64 bytes) {
 
 bool abriendo() {
     return aperturasPendientes.load() > 0;
+}
+
+QCoro::Task<> aperturaHecha() {
+    const QDeadlineTimer plazo(aperturaMaximaMs);
+    while (abriendo() && !plazo.hasExpired())
+        co_await QCoro::sleepFor(std::chrono::milliseconds(5));
 }
 
 std::optional<Guardada> lee(const QString &direccion, const QString &cuerpo, Espera espera,

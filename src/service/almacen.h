@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <QCoroTask>
+
 #include <optional>
 
 // The last reply with status 200 of every request to the services, kept in one SQLite file so
@@ -52,6 +54,9 @@ std::optional<Guardada> lee(const QString &direccion, const QString &cuerpo,
 // Whether the store's thread is still opening the file last named (at start, or after a rest):
 // until it has, a read with `Espera::Fotograma` answers "none" for want of time, not of a reply.
 bool abriendo();
+// Completes once that opening is done, or after as long as a read with `Espera::Apertura` would
+// wait for it; the thread's events go on meanwhile.
+QCoro::Task<> aperturaHecha();
 
 // Returns at once: the reply is written on a thread of its own, in the order asked. One that
 // cannot be written is lost; the store is a cache. A reply larger than a twentieth of the

@@ -7,24 +7,17 @@
 #include "service/novedades.h"
 #include "service/transferencia.h"
 
-#include <QCoroTimer>
-#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
 #include <QUrl>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <utility>
 
 namespace {
-
-// How long a failed request waits for the store's opening before it says there is no stored
-// reply: as long as a read that must find one waits.
-constexpr int esperaAperturaTrasFalloMs = 5000;
 
 enum class Juego { Utf8, Latin1, Ascii };
 
@@ -272,9 +265,7 @@ QCoro::Task<Respuesta> postServer(QString direccion, QString cuerpo, Pedido pedi
         // the file, the watch waking from its rest): the opening is waited for without holding
         // the interface, so that an error never stands where stored data was only not read yet.
         if (!guardada && almacen::abriendo()) {
-            const QDeadlineTimer plazo(esperaAperturaTrasFalloMs);
-            while (almacen::abriendo() && !plazo.hasExpired())
-                co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+            co_await almacen::aperturaHecha();
             guardada = almacen::lee(direccion, cuerpo);
         }
         if (guardada) {
