@@ -101,14 +101,18 @@ QCoro::Task<> trabajador(std::shared_ptr<TrabajoPlantilla> trabajo) {
 
 } // namespace
 
+bool enCompeticion(const QString &nombreCompeticion, const QString &competicion) {
+    return competicion.isEmpty() || parteCompeticion(nombreCompeticion).trimmed() == competicion;
+}
+
 QString textoSinActa(const QList<PartidoTemporada> &sinActa, const QString &competicion) {
     // Each competition in the order its first match came, its matchdays in number order.
     QStringList competiciones;
     QHash<QString, QList<QString>> jornadas;
     for (const PartidoTemporada &p : sinActa) {
-        const QString cmp = parteCompeticion(p.competicion).trimmed();
-        if (!competicion.isEmpty() && cmp != competicion)
+        if (!enCompeticion(p.competicion, competicion))
             continue;
+        const QString cmp = parteCompeticion(p.competicion).trimmed();
         if (!jornadas.contains(cmp))
             competiciones << cmp;
         jornadas[cmp] << p.jornada;

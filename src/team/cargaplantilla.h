@@ -41,6 +41,10 @@ Q_SIGNALS:
     void cambiada();
 };
 
+// Whether a match of `nombreCompeticion` counts under the tab's choice `competicion` (every match
+// when it is empty, "Todas"): the figures and the matches named without a record go by the same.
+bool enCompeticion(const QString &nombreCompeticion, const QString &competicion);
+
 // What the tab says under the table of the matches of `sinActa` in competition `competicion`
 // (all when empty): "Sin acta: jornada 3, jornada 12", by matchday; with matches of more than
 // one competition, each named: "Sin acta: Liga, jornada 3; Copa, jornada 1". Empty when none.

@@ -315,7 +315,7 @@ void PestanaPlantilla::muestra(bool reinicia) {
     const QString cmp = _competicion->currentData().toString();
     if (_carga)
         for (const ActaTemporada &a : std::as_const(_carga->actas))
-            if (cmp.isEmpty() || parteCompeticion(a.competicion).trimmed() == cmp)
+            if (enCompeticion(a.competicion, cmp))
                 actas << a;
     _modelo->ponFilas(cifrasTemporada(actas, _idEquipo, _actuales), reinicia);
 
